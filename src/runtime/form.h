@@ -1,0 +1,60 @@
+#pragma once
+
+#include "window_id.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+class QMenuBar;
+class QVBoxLayout;
+
+namespace runtime {
+
+class WindowRegistry;
+
+// A window of the program: a client area of a fixed size in twips on which controls are
+// placed by their twips positions, an optional menu bar above it and an optional background
+// picture painted at its own size from the client area's top-left corner.
+class Form : public QWidget
+{
+    Q_OBJECT
+public:
+    Form(WindowRegistry &registry, WindowId id, Qt::WindowFlags flags);
+
+    WindowId windowId() const { return m_id; }
+
+    // The Load handler; the registry runs it once for every load.
+    virtual void Load() { }
+
+    QWidget *client() const { return m_client; }
+    void setClientSizeTwips(int width, int height, bool resizable = false);
+    void setMenuBar(QMenuBar *menuBar);
+    void setBackgroundPicture(const QPixmap &picture);
+
+    // Outer place and size in twips. Left and Top keep the fractions they were given.
+    float Left() const { return m_left; }
+    float Top() const { return m_top; }
+    void Move(float left, float top);
+    double outerWidthTwips() const;
+    double outerHeightTwips() const;
+
+    // Places a control on the client area (or inside a container) by its twips rectangle.
+    static void place(QWidget *control, double left, double top, double width, double height);
+
+protected:
+    // The close box unloads the window; a window may refuse or do more.
+    void closeEvent(QCloseEvent *event) override;
+    virtual void closeBox(QCloseEvent *event);
+
+    WindowRegistry &registry() const { return m_registry; }
+
+private:
+    WindowRegistry &m_registry;
+    WindowId m_id;
+    QVBoxLayout *m_layout;
+    QWidget *m_client;
+    float m_left = 0;
+    float m_top = 0;
+};
+
+} // namespace runtime
