@@ -1,0 +1,140 @@
+#include "date_sort_key.h"
+
+#include <array>
+#include <optional>
+
+namespace store {
+
+namespace {
+
+struct Field
+{
+    int value = 0;
+    std::size_t digits = 0;
+};
+
+struct Date
+{
+    int year;
+    int month;
+    int day;
+};
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Three runs of one to four digits parted by the same separator, and nothing else.
+std::optional<std::array<Field, 3>> splitFields(std::string_view text, char &separator)
+{
+    std::array<Field, 3> fields;
+    std::size_t index = 0;
+    separator = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            Field &field = fields[index];
+            if (++field.digits > 4)
+                return std::nullopt;
+            field.value = field.value * 10 + (c - '0');
+            continue;
+        }
+        const bool isSeparator = c == '/' || c == '-' || c == '.';
+        if (!isSeparator || fields[index].digits == 0 || index == 2)
+            return std::nullopt;
+        if (separator != 0 && c != separator)
+            return std::nullopt;
+        separator = c;
+        ++index;
+    }
+    if (index != 2 || fields[2].digits == 0)
+        return std::nullopt;
+    return fields;
+}
+
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+bool isValid(const Date &date)
+{
+    static constexpr std::array<int, 12> daysInMonth = { 31, 28, 31, 30, 31, 30,
+                                                         31, 31, 30, 31, 30, 31 };
+    if (date.year < 1 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1)
+        return false;
+    const int days = daysInMonth[date.month - 1] + (date.month == 2 && isLeapYear(date.year));
+    return date.day <= days;
+}
+
+std::optional<int> fullYear(const Field &field)
+{
+    if (field.digits == 4)
+        return field.value;
+    if (field.digits == 2)
+        return field.value < 69 ? 2000 + field.value : 1900 + field.value;
+    return std::nullopt;
+}
+
+std::optional<Date> parse(std::string_view text, DateOrder order)
+{
+    char separator = 0;
+    const auto fields = splitFields(trimmed(text), separator);
+    if (!fields)
+        return std::nullopt;
+    const auto &[a, b, c] = *fields;
+    if (a.digits == 4 || (order == DateOrder::YearMonthDay && c.digits <= 2)) {
+        if (b.digits > 2 || c.digits > 2)
+            return std::nullopt;
+        const auto year = fullYear(a);
+        if (!year)
+            return std::nullopt;
+        return Date { *year, b.value, c.value };
+    }
+    if (a.digits > 2 || b.digits > 2)
+        return std::nullopt;
+    const auto year = fullYear(c);
+    if (!year)
+        return std::nullopt;
+    const Date monthFirst { *year, a.value, b.value };
+    const Date dayFirst { *year, b.value, a.value };
+    // The date input box always offers mm-dd-yyyy, whatever the locale says.
+    const bool fixedForm = separator == '-' && a.digits == 2 && b.digits == 2 && c.digits == 4;
+    if (fixedForm)
+        return isValid(monthFirst) || !isValid(dayFirst) ? monthFirst : dayFirst;
+    return order == DateOrder::DayMonthYear ? dayFirst : monthFirst;
+}
+
+} // namespace
+
+std::int64_t dateSortKey(std::string_view text, DateOrder order)
+{
+    const auto date = parse(text, order);
+    if (!date || !isValid(*date))
+        return NotADateSortKey;
+    return std::int64_t(date->year) * 10000 + date->month * 100 + date->day;
+}
+
+std::string sortScheme(DateOrder order)
+{
+    switch (order) {
+    case DateOrder::MonthDayYear:
+        return "1:mdy";
+    case DateOrder::DayMonthYear:
+        return "1:dmy";
+    case DateOrder::YearMonthDay:
+        return "1:ymd";
+    }
+    return "1:mdy";
+}
+
+} // namespace store

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace store_test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::filesystem::path &path() const { return m_path; }
+    std::filesystem::path file(const std::string &name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Every file in a folder with its bytes, to show that something left the disk untouched.
+using FolderSnapshot = std::map<std::string, std::string>;
+FolderSnapshot snapshot(const std::filesystem::path &folder);
+
+std::string readBytes(const std::filesystem::path &file);
+void writeBytes(const std::filesystem::path &file, const std::string &bytes);
+
+// Makes an SQLite database that is no diary, with the given SQL run in it.
+void makeSqliteFile(const std::filesystem::path &file, const char *sql);
+
+// Runs check as an unprivileged user (root ignores file modes, so read-only files and
+// folders only bite that way) in a child process; the child's exit status is check's result.
+// Gives the child's exit status, or -1 when it did not exit normally.
+int runUnprivileged(const std::function<int()> &check);
+
+} // namespace store_test
