@@ -13,9 +13,12 @@ QString errorText(ErrorNumber number)
     case ErrorNumber::PermissionDenied: return QStringLiteral("Permission denied");
     case ErrorNumber::PathFileAccess: return QStringLiteral("Path/File access error");
     case ErrorNumber::PathNotFound: return QStringLiteral("Path not found");
+    case ErrorNumber::ObjectNotSet:
+        return QStringLiteral("Object variable or With block variable not set");
     case ErrorNumber::SettingsAccess: return QStringLiteral("Could not access the settings file");
     case ErrorNumber::ObjectNotLoaded: return QStringLiteral("Object was unloaded");
     case ErrorNumber::CancelSelected: return QStringLiteral("Cancel was selected.");
+    case ErrorNumber::InvalidBookmark: return QStringLiteral("Not a valid bookmark.");
     case ErrorNumber::NoCurrentRecord: return QStringLiteral("No current record.");
     case ErrorNumber::DatabaseNotFound: return QStringLiteral("Couldn't find the diary file.");
     case ErrorNumber::ReadOnlyDatabase:

@@ -16,10 +16,12 @@ enum class ErrorNumber : int {
     PermissionDenied = 70,
     PathFileAccess = 75,
     PathNotFound = 76,
+    ObjectNotSet = 91, // no diary open behind the data control
     SettingsAccess = 335, // the settings file cannot be read or written
     ObjectNotLoaded = 364, // a window used after it was unloaded
     CancelSelected = 32755, // a common dialog closed with Cancel
     NoCurrentRecord = 3021,
+    InvalidBookmark = 3159, // "Not a valid bookmark."
     DatabaseNotFound = 3024,
     ReadOnlyDatabase = 3027,
     DiskIo = 3043,

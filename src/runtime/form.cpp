@@ -1,8 +1,11 @@
 #include "form.h"
 
+#include "line_control.h"
 #include "twips.h"
+#include "twips_line.h"
 #include "window_registry.h"
 
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPainter>
@@ -13,8 +16,10 @@ namespace runtime {
 
 namespace {
 
-// The client area paints the window's background picture unscaled from its top-left corner;
-// what falls outside the area is cut off.
+// The client area paints, bottom up, the window's background picture unscaled from its
+// top-left corner (what falls outside the area is cut off), the lines drawn on the window and
+// its line controls; the other controls paint themselves above. It keeps its controls in
+// the order they came, which raising one to the front would change in children().
 class ClientArea : public QWidget
 {
 public:
@@ -29,17 +34,50 @@ public:
         update();
     }
 
+    void addLine(const TwipsLine &line)
+    {
+        m_lines.append(line);
+        update();
+    }
+
+    QList<QWidget *> controls() const
+    {
+        QList<QWidget *> widgets;
+        for (QObject *child : m_order) {
+            if (child->isWidgetType())
+                widgets.append(static_cast<QWidget *>(child));
+        }
+        return widgets;
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (m_picture.isNull())
-            return;
         QPainter painter(this);
-        painter.drawPixmap(0, 0, m_picture);
+        if (!m_picture.isNull())
+            painter.drawPixmap(0, 0, m_picture);
+        for (const TwipsLine &line : std::as_const(m_lines))
+            line.paint(painter);
+        for (QWidget *control : controls()) {
+            if (auto *line = qobject_cast<LineControl *>(control); line && !line->isHidden())
+                line->twipsLine().paint(painter);
+        }
+    }
+
+    void childEvent(QChildEvent *event) override
+    {
+        // A child that is being added is not fully built yet: only its QObject part is safe.
+        if (event->added())
+            m_order.append(event->child());
+        else if (event->removed())
+            m_order.removeOne(event->child());
+        QWidget::childEvent(event);
     }
 
 private:
     QPixmap m_picture;
+    QList<TwipsLine> m_lines;
+    QList<QObject *> m_order;
 };
 
 } // namespace
@@ -104,6 +142,16 @@ double Form::outerHeightTwips() const
 void Form::place(QWidget *control, double left, double top, double width, double height)
 {
     control->setGeometry(twipsRect(left, top, width, height));
+}
+
+QList<QWidget *> Form::controls() const
+{
+    return static_cast<ClientArea *>(m_client)->controls();
+}
+
+void Form::Line(double x1, double y1, double x2, double y2, const QColor &color)
+{
+    static_cast<ClientArea *>(m_client)->addLine(TwipsLine { { x1, y1 }, { x2, y2 }, color });
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -2,6 +2,8 @@
 
 #include "window_id.h"
 
+#include <QColor>
+#include <QList>
 #include <QPixmap>
 #include <QWidget>
 
@@ -40,6 +42,14 @@ public:
 
     // Places a control on the client area (or inside a container) by its twips rectangle.
     static void place(QWidget *control, double left, double top, double width, double height);
+
+    // The controls on the client area in the order they were put there; raising a control
+    // to the front does not change it.
+    QList<QWidget *> controls() const;
+
+    // Draws a line on the client area's surface, beneath the controls; it stays until the
+    // window is destroyed.
+    void Line(double x1, double y1, double x2, double y2, const QColor &color);
 
 protected:
     // The close box unloads the window; a window may refuse or do more.
