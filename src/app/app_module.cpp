@@ -1,0 +1,130 @@
+#include "app_module.h"
+
+#include "runtime/twips.h"
+#include "windows/main_window.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+
+namespace app {
+
+namespace {
+constexpr double SecondsPerDay = 24.0 * 60.0 * 60.0;
+}
+
+AppModule::AppModule(runtime::Platform &platform, runtime::WindowRegistry &registry,
+                     runtime::SettingsStore &store)
+    : m_platform(platform)
+    , m_registry(registry)
+    , m_settings(store, platform.programFolder)
+{
+}
+
+bool AppModule::compactionDue() const
+{
+    return gAutoCompress == runtime::BoolTrue && gCompressSetting > CompressThreshold;
+}
+
+QPointF AppModule::centredPosition(QSizeF screenTwips, QSizeF windowTwips)
+{
+    // Single precision, as the runtime's positions are: half twips stay, nothing is clamped.
+    const float left = (static_cast<float>(screenTwips.width())
+                        - static_cast<float>(windowTwips.width()))
+        / 2.0f;
+    const float top = (static_cast<float>(screenTwips.height())
+                       - static_cast<float>(windowTwips.height()))
+        / 2.0f;
+    return QPointF(left, top);
+}
+
+void AppModule::CenterForm(runtime::Form &window) const
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPointF place = centredPosition(
+        QSizeF(runtime::pixelsToTwips(screen.width()), runtime::pixelsToTwips(screen.height())),
+        QSizeF(window.outerWidthTwips(), window.outerHeightTwips()));
+    window.Move(static_cast<float>(place.x()), static_cast<float>(place.y()));
+}
+
+void AppModule::Pause(double seconds) const
+{
+    runtime::Clock &clock = m_platform.clock;
+    const double start = clock.secondsSinceMidnight();
+    const double wait = seconds + 1.0;
+    for (;;) {
+        double elapsed = clock.secondsSinceMidnight() - start;
+        if (elapsed < 0)
+            elapsed += SecondsPerDay; // the clock of seconds starts again at midnight
+        if (elapsed >= wait)
+            return;
+        clock.runPendingEvents(wait - elapsed);
+    }
+}
+
+void AppModule::ShowWelcome()
+{
+    windows::Main &form = main();
+    for (QWidget *control : form.welcomePage())
+        control->setVisible(true);
+    gView = ViewWelcome;
+}
+
+void AppModule::HideWelcome()
+{
+    windows::Main &form = main();
+    for (QWidget *control : form.welcomePage())
+        control->setVisible(false);
+    gView = ViewNone;
+}
+
+void AppModule::ShowMenuView()
+{
+    windows::Main &form = main();
+    for (QWidget *control : form.menuPage())
+        control->setVisible(true);
+    gView = ViewMenu;
+}
+
+void AppModule::HideMenuView()
+{
+    windows::Main &form = main();
+    for (QWidget *control : form.menuPage())
+        control->setVisible(false);
+    gView = ViewNone;
+}
+
+void AppModule::ShowEntryView()
+{
+    windows::Main &form = main();
+    for (QWidget *control : form.entryEditor())
+        control->setVisible(true);
+    form.setDataBarOn(true);
+    gView = ViewEntry;
+}
+
+void AppModule::HideEntryView()
+{
+    windows::Main &form = main();
+    for (QWidget *control : form.entryEditor())
+        control->setVisible(false);
+    form.setDataBarOn(false);
+    gView = ViewNone;
+}
+
+QString AppModule::shortDateText() const
+{
+    return QLocale::system().toString(m_platform.clock.today(), QLocale::ShortFormat);
+}
+
+QString AppModule::fixedDateText() const
+{
+    return m_platform.clock.today().toString(QStringLiteral("MM-dd-yyyy"));
+}
+
+windows::Main &AppModule::main() const
+{
+    return m_registry.get<windows::Main>(runtime::WindowId::Main);
+}
+
+} // namespace app
