@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace store {
 
@@ -114,11 +115,85 @@ std::optional<Date> parse(std::string_view text, DateOrder order)
     return order == DateOrder::DayMonthYear ? dayFirst : monthFirst;
 }
 
+// The month of an English month name or its three-letter abbreviation ("Dec", "december").
+std::optional<int> monthNamed(std::string_view word)
+{
+    static constexpr std::array<std::string_view, 12> names = {
+        "january", "february", "march",     "april",   "may",      "june",
+        "july",    "august",   "september", "october", "november", "december"
+    };
+    if (word.size() < 3)
+        return std::nullopt;
+    std::string lower;
+    for (const char c : word)
+        lower.push_back(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const std::string_view name = names[index];
+        if (lower.size() <= name.size() && name.substr(0, lower.size()) == lower)
+            return int(index) + 1;
+    }
+    return std::nullopt;
+}
+
+// Dates that name their month, as many locales write short dates: "14 Dec 2026",
+// "Dec 14, 2026", "14. December 2026". The day is the number that is not the year.
+std::optional<Date> parseWithMonthName(std::string_view text)
+{
+    std::array<std::string_view, 3> words;
+    std::size_t count = 0;
+    std::size_t start = std::string_view::npos;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const bool delimiter = i == text.size() || isBlank(text[i]) || text[i] == ','
+            || text[i] == '.' || text[i] == '-' || text[i] == '/';
+        if (!delimiter && start == std::string_view::npos)
+            start = i;
+        if (delimiter && start != std::string_view::npos) {
+            if (count == words.size())
+                return std::nullopt;
+            words[count++] = text.substr(start, i - start);
+            start = std::string_view::npos;
+        }
+    }
+    if (count != 3)
+        return std::nullopt;
+    std::optional<int> month;
+    std::array<Field, 2> numbers;
+    std::size_t numberCount = 0;
+    for (const std::string_view word : words) {
+        if (word.front() >= '0' && word.front() <= '9') {
+            Field field;
+            for (const char c : word) {
+                if (c < '0' || c > '9' || ++field.digits > 4 || numberCount == 2)
+                    return std::nullopt;
+                field.value = field.value * 10 + (c - '0');
+            }
+            numbers[numberCount++] = field;
+        } else if (!month) {
+            month = monthNamed(word);
+            if (!month)
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!month || numberCount != 2)
+        return std::nullopt;
+    // The year is the four-digit number, else the last one.
+    const bool yearFirst = numbers[0].digits == 4 && numbers[1].digits <= 2;
+    const Field &dayField = yearFirst ? numbers[1] : numbers[0];
+    const auto year = fullYear(yearFirst ? numbers[0] : numbers[1]);
+    if (!year || dayField.digits > 2)
+        return std::nullopt;
+    return Date { *year, *month, dayField.value };
+}
+
 } // namespace
 
 std::int64_t dateSortKey(std::string_view text, DateOrder order)
 {
-    const auto date = parse(text, order);
+    auto date = parse(text, order);
+    if (!date)
+        date = parseWithMonthName(trimmed(text));
     if (!date || !isValid(*date))
         return NotADateSortKey;
     return std::int64_t(date->year) * 10000 + date->month * 100 + date->day;
@@ -128,13 +203,13 @@ std::string sortScheme(DateOrder order)
 {
     switch (order) {
     case DateOrder::MonthDayYear:
-        return "1:mdy";
+        return "2:mdy";
     case DateOrder::DayMonthYear:
-        return "1:dmy";
+        return "2:dmy";
     case DateOrder::YearMonthDay:
-        return "1:ymd";
+        return "2:ymd";
     }
-    return "1:mdy";
+    return "2:mdy";
 }
 
 } // namespace store

@@ -57,7 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase { "3/4/2024/5", MDY, None }, KeyCase { "3/4-2024", MDY, None },
         KeyCase { "3/4/202", MDY, None }, KeyCase { "3/4/20245", MDY, None },
         KeyCase { "3//2024", MDY, None }, KeyCase { "3/4/2024 noon", MDY, None },
-        KeyCase { "0000-01-01", MDY, None }, KeyCase { "1/2/3", MDY, None }));
+        KeyCase { "0000-01-01", MDY, None }, KeyCase { "1/2/3", MDY, None },
+        // Month names, as several locales' short dates have them.
+        KeyCase { "14 Dec 2026", MDY, 20261214 }, KeyCase { "Dec 14, 2026", DMY, 20261214 },
+        KeyCase { "14. Dezember 2026", DMY, None }, KeyCase { "1 March 99", MDY, 19990301 },
+        KeyCase { "2026 Feb 3", YMD, 20260203 }, KeyCase { "31 Feb 2026", MDY, None },
+        KeyCase { "Dec 2026", MDY, None }, KeyCase { "14 Dec Jan", MDY, None }));
 
 TEST(DateSortKey, SchemeDiffersByOrder)
 {
