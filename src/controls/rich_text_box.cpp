@@ -1,0 +1,181 @@
+#include "rich_text_box.h"
+
+#include "controls/file_replacer.h"
+#include "rtf/rtf_reader.h"
+#include "rtf/rtf_writer.h"
+#include "runtime/run_time_error.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+
+#include <memory>
+
+namespace controls {
+
+namespace {
+
+// The field holds the RTF as text. RTF itself is 7-bit; a character beyond Latin-1 can only be
+// text that some tool stored unescaped, so it is escaped as \uN to keep it.
+QByteArray rtfBytes(const QString &rtf)
+{
+    QByteArray bytes;
+    bytes.reserve(rtf.size());
+    for (const QChar c : rtf) {
+        if (c.unicode() <= 0xFF) {
+            bytes.append(static_cast<char>(c.unicode()));
+        } else {
+            bytes.append("\\u");
+            bytes.append(QByteArray::number(static_cast<int16_t>(c.unicode())));
+            bytes.append('?');
+        }
+    }
+    return bytes;
+}
+
+// The bottoms of all laid-out lines, in document coordinates, so that pages break between
+// lines and never through one.
+QList<qreal> lineBottoms(QTextDocument *document)
+{
+    QList<qreal> bottoms;
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const qreal blockTop = layout->blockBoundingRect(block).top();
+        const QTextLayout *lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            bottoms.append(blockTop + line.y() + line.height());
+        }
+    }
+    return bottoms;
+}
+
+} // namespace
+
+RichTextBox::RichTextBox(QWidget *parent)
+    : QTextEdit(parent)
+{
+    QFont times(QStringLiteral("Times New Roman"));
+    times.setPointSizeF(9.75);
+    setFont(times);
+    setAcceptRichText(true);
+}
+
+QString RichTextBox::textRtf() const
+{
+    return QString::fromLatin1(rtf::RtfWriter::write(*document()));
+}
+
+void RichTextBox::setTextRtf(const QString &rtf)
+{
+    rtf::RtfReader::read(rtfBytes(rtf), document());
+    document()->setModified(false);
+    moveCursor(QTextCursor::Start);
+}
+
+void RichTextBox::SetFocus()
+{
+    if (!isVisible() || !isEnabled())
+        throw runtime::RunTimeError(runtime::ErrorNumber::InvalidArgument);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void RichTextBox::SaveFile(const QString &path, int format)
+{
+    const QByteArray data =
+        format == 1 ? document()->toPlainText().toUtf8() : rtf::RtfWriter::write(*document());
+    replaceFile(path, data);
+}
+
+void RichTextBox::SelPrint(QPrinter *printer, QPainter *painter, qreal top)
+{
+    std::unique_ptr<QTextDocument> print;
+    if (textCursor().hasSelection()) {
+        print = std::make_unique<QTextDocument>();
+        QTextCursor(print.get()).insertFragment(textCursor().selection());
+    } else {
+        print.reset(document()->clone());
+    }
+    print->setDefaultFont(font());
+    // Laid out for the printer's resolution; on the screen's it would print tiny.
+    print->documentLayout()->setPaintDevice(printer);
+    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+    print->setPageSize(QSizeF(page.width(), QWIDGETSIZE_MAX));
+    print->setDocumentMargin(0);
+
+    const QList<qreal> bottoms = lineBottoms(print.get());
+    qreal printed = 0; // document y up to which the text is on paper
+    qsizetype nextLine = 0;
+    qreal pageTop = std::clamp<qreal>(top, 0, page.height());
+    while (nextLine < bottoms.size()) {
+        const qreal room = page.height() - pageTop;
+        qreal sliceEnd = printed;
+        while (nextLine < bottoms.size() && bottoms.at(nextLine) - printed <= room)
+            sliceEnd = bottoms.at(nextLine++);
+        if (sliceEnd == printed) {
+            if (pageTop > 0) { // the next line fits only on a page of its own
+                printer->newPage();
+                pageTop = 0;
+                continue;
+            }
+            sliceEnd = bottoms.at(nextLine++); // taller than a page: print what fits
+        }
+        painter->save();
+        painter->translate(0, pageTop - printed);
+        print->drawContents(painter, QRectF(0, printed, page.width(), sliceEnd - printed));
+        painter->restore();
+        printed = sliceEnd;
+        if (nextLine < bottoms.size()) {
+            printer->newPage();
+            pageTop = 0;
+        }
+    }
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_B:
+            toggleBold();
+            return;
+        case Qt::Key_I:
+            toggleItalic();
+            return;
+        case Qt::Key_U:
+            toggleUnderline();
+            return;
+        default:
+            break;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void RichTextBox::toggleBold()
+{
+    QTextCharFormat format;
+    format.setFontWeight(currentCharFormat().fontWeight() >= QFont::DemiBold ? QFont::Normal
+                                                                             : QFont::Bold);
+    mergeCurrentCharFormat(format);
+}
+
+void RichTextBox::toggleItalic()
+{
+    QTextCharFormat format;
+    format.setFontItalic(!currentCharFormat().fontItalic());
+    mergeCurrentCharFormat(format);
+}
+
+void RichTextBox::toggleUnderline()
+{
+    QTextCharFormat format;
+    format.setFontUnderline(!currentCharFormat().fontUnderline());
+    mergeCurrentCharFormat(format);
+}
+
+} // namespace controls

@@ -1,0 +1,114 @@
+#include "rtf_document_builder.h"
+
+#include "rtf_color_table.h"
+#include "rtf_font_table.h"
+
+#include <QTextBlockFormat>
+#include <QTextDocument>
+
+namespace rtf {
+
+RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument *document, const RtfFontTable &fonts,
+                                       const RtfColorTable &colors)
+    : m_cursor(document)
+    , m_fonts(fonts)
+    , m_colors(colors)
+{ }
+
+void RtfDocumentBuilder::appendText(QStringView text, const RtfCharState &state)
+{
+    if (text.isEmpty())
+        return;
+    if (!(state == m_pendingState))
+        flush();
+    m_pendingState = state;
+    m_pending.append(text);
+    m_paragraphEmpty = false;
+}
+
+void RtfDocumentBuilder::appendChar(QChar c, const RtfCharState &state)
+{
+    appendText(QStringView(&c, 1), state);
+}
+
+void RtfDocumentBuilder::endParagraph(RtfAlignment alignment, const RtfCharState &state)
+{
+    flush();
+    applyAlignment(alignment);
+    m_cursor.insertBlock(QTextBlockFormat(), format(state));
+    m_paragraphEmpty = true;
+}
+
+void RtfDocumentBuilder::breakParagraph(RtfAlignment alignment, const RtfCharState &state)
+{
+    if (!m_paragraphEmpty)
+        endParagraph(alignment, state);
+}
+
+void RtfDocumentBuilder::finish(RtfAlignment alignment)
+{
+    flush();
+    applyAlignment(alignment);
+}
+
+void RtfDocumentBuilder::flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    m_cursor.insertText(m_pending, format(m_pendingState));
+    m_pending.clear();
+}
+
+const QTextCharFormat &RtfDocumentBuilder::format(const RtfCharState &state)
+{
+    if (m_formatValid && state == m_formatState)
+        return m_format;
+
+    QTextCharFormat f;
+    if (const RtfFontTable::Font *font = m_fonts.font(state.font); font && !font->name.isEmpty())
+        f.setFontFamilies({ font->name });
+    if (state.halfPoints > 0)
+        f.setFontPointSize(state.halfPoints / 2.0);
+    if (state.bold)
+        f.setFontWeight(QFont::Bold);
+    if (state.italic)
+        f.setFontItalic(true);
+    if (state.underline)
+        f.setFontUnderline(true);
+    if (state.strike)
+        f.setFontStrikeOut(true);
+    if (const QColor c = m_colors.color(state.color); c.isValid())
+        f.setForeground(c);
+    if (const QColor c = m_colors.color(state.highlight); state.highlight > 0 && c.isValid())
+        f.setBackground(c);
+    if (state.vertical == RtfCharState::Vertical::Super)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (state.vertical == RtfCharState::Vertical::Sub)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+
+    m_format = f;
+    m_formatState = state;
+    m_formatValid = true;
+    return m_format;
+}
+
+void RtfDocumentBuilder::applyAlignment(RtfAlignment alignment)
+{
+    QTextBlockFormat block;
+    switch (alignment) {
+    case RtfAlignment::Left:
+        break;
+    case RtfAlignment::Center:
+        block.setAlignment(Qt::AlignHCenter);
+        break;
+    case RtfAlignment::Right:
+        block.setAlignment(Qt::AlignRight);
+        break;
+    case RtfAlignment::Justify:
+        block.setAlignment(Qt::AlignJustify);
+        break;
+    }
+    m_cursor.setBlockFormat(block);
+}
+
+} // namespace rtf

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "rtf_char_state.h"
+#include "rtf_group_state.h"
+
+#include <QString>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+class QTextDocument;
+
+namespace rtf {
+
+class RtfColorTable;
+class RtfFontTable;
+
+// Puts the reader's text into a QTextDocument. Text arrives in small pieces; pieces with the
+// same formatting are joined before they reach the cursor, which keeps large documents fast.
+class RtfDocumentBuilder
+{
+public:
+    RtfDocumentBuilder(QTextDocument *document, const RtfFontTable &fonts,
+                       const RtfColorTable &colors);
+
+    void appendText(QStringView text, const RtfCharState &state);
+    void appendChar(QChar c, const RtfCharState &state);
+    // Ends the current paragraph; the alignment in effect at its end applies to all of it.
+    void endParagraph(RtfAlignment alignment, const RtfCharState &state);
+    // A page or section break separates paragraphs but makes no empty one.
+    void breakParagraph(RtfAlignment alignment, const RtfCharState &state);
+    void finish(RtfAlignment alignment);
+
+    // The font or colour table changed: formats made from the old one are stale.
+    void invalidateFormats() { m_formatValid = false; }
+
+private:
+    void flush();
+    const QTextCharFormat &format(const RtfCharState &state);
+    void applyAlignment(RtfAlignment alignment);
+
+    QTextCursor m_cursor;
+    const RtfFontTable &m_fonts;
+    const RtfColorTable &m_colors;
+    QString m_pending;
+    RtfCharState m_pendingState;
+    RtfCharState m_formatState;
+    QTextCharFormat m_format;
+    bool m_formatValid = false;
+    bool m_paragraphEmpty = true;
+};
+
+} // namespace rtf

@@ -1,0 +1,50 @@
+#include "rtf_font_table.h"
+
+#include "code_page.h"
+
+namespace rtf {
+
+void RtfFontTable::beginEntry(int number)
+{
+    finishEntry();
+    m_pendingNumber = number;
+}
+
+void RtfFontTable::setCharset(int charset)
+{
+    m_pending.codePage = CodePage::forCharset(charset);
+}
+
+void RtfFontTable::setCodePage(int codePage)
+{
+    if (codePage > 0)
+        m_pending.codePage = codePage;
+}
+
+void RtfFontTable::appendName(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char(';'))
+            finishEntry();
+        else if (m_pendingNumber >= 0)
+            m_pending.name.append(c);
+    }
+}
+
+void RtfFontTable::finishEntry()
+{
+    if (m_pendingNumber >= 0) {
+        m_pending.name = m_pending.name.trimmed();
+        m_fonts.insert(m_pendingNumber, m_pending);
+    }
+    m_pending = Font {};
+    m_pendingNumber = -1;
+}
+
+const RtfFontTable::Font *RtfFontTable::font(int number) const
+{
+    const auto it = m_fonts.constFind(number);
+    return it == m_fonts.constEnd() ? nullptr : &it.value();
+}
+
+} // namespace rtf

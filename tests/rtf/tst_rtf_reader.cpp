@@ -1,0 +1,260 @@
+#include "document_text.h"
+#include "test_registry.h"
+
+#include "rtf/rtf_reader.h"
+
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+// The reader's rules one by one, on small documents written for each rule.
+class RtfReaderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void text_data();
+    void text();
+    void characterFormatting();
+    void groupsRestoreFormatting();
+    void plainResetsCharactersAndPardResetsAlignment();
+    void alignmentAtParagraphEndAppliesToWholeParagraph();
+    void defaultFontAndCharsetDecideCodePage();
+    void unknownFontLeavesFamilyToDocument();
+};
+
+namespace {
+
+QTextCharFormat formatAt(const QTextDocument &document, int position)
+{
+    QTextCursor cursor(const_cast<QTextDocument *>(&document));
+    cursor.setPosition(position + 1); // the format of the character before the cursor
+    return cursor.charFormat();
+}
+
+} // namespace
+
+void RtfReaderTest::text_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+
+    // Control words, their parameters and delimiters
+    QTest::newRow("space after control word is a delimiter")
+        << QByteArray("{\\rtf1 \\b bold\\b0  two}") << QStringLiteral("bold two");
+    QTest::newRow("parameter ended by a letter")
+        << QByteArray("{\\rtf1 {\\colortbl;\\red1\\green2\\blue3;}\\highlight0Normal}")
+        << QStringLiteral("Normal");
+    QTest::newRow("negative parameter, then text")
+        << QByteArray("{\\rtf1 \\li-720 x}") << QStringLiteral("x");
+    QTest::newRow("unknown control words are passed over")
+        << QByteArray("{\\rtf1 \\foo\\bar12 a\\baz-3 b}") << QStringLiteral("ab");
+    QTest::newRow("escaped braces and backslash")
+        << QByteArray("{\\rtf1 \\{a\\}\\\\b}") << QStringLiteral("{a}\\b");
+
+    // Paragraphs, lines and tabs
+    QTest::newRow("par, line, tab, literal tab")
+        << QByteArray("{\\rtf1 a\\par b\\line c\\tab d\te}") << QStringLiteral("a\nb\nc\td\te");
+    QTest::newRow("CR and LF bytes are not text")
+        << QByteArray("{\\rtf1 ab\r\ncd\ne\rf}") << QStringLiteral("abcdef");
+    QTest::newRow("backslash newline ends a paragraph")
+        << QByteArray("{\\rtf1 a\\\nb\\\r\nc}") << QStringLiteral("a\nb\nc");
+    QTest::newRow("special characters")
+        << QByteArray("{\\rtf1 \\~\\-\\_\\emdash\\endash\\emspace\\enspace\\qmspace\\bullet"
+                      "\\lquote\\rquote\\ldblquote\\rdblquote}")
+        << QStringLiteral(u"\u00A0\u00AD\u2011\u2014\u2013\u2003\u2002\u2005\u2022"
+                          u"\u2018\u2019\u201C\u201D");
+
+    // Code pages
+    QTest::newRow("no ansicpg and no charset is Windows-1252")
+        << QByteArray("{\\rtf1\\ansi \\'80\\'e9\\'9c}") << QStringLiteral(u"€éœ");
+    QTest::newRow("ansicpg1250") << QByteArray("{\\rtf1\\ansi\\ansicpg1250 \\'9a\\'e8\\'b9}")
+                                 << QStringLiteral(u"ščą");
+    QTest::newRow("ansicpg1251 raw bytes in text")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0\xe8}") << QStringLiteral(u"При");
+    QTest::newRow("invalid ansicpg falls back to Windows-1252")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg0 \\'e9}") << QStringLiteral(u"é");
+    QTest::newRow("font charset wins over ansicpg")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 A;}"
+                      "{\\f1\\fcharset204 B;}}\\f0\\'c0\\f1\\'c0\\f0\\'c0}")
+        << QStringLiteral(u"ÀАÀ");
+    QTest::newRow("double-byte code page joins lead and trail bytes")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'94\\'4f}") << QStringLiteral(u"あ念");
+    QTest::newRow("GBK from a font charset")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 \\'d6\\'d0}")
+        << QStringLiteral(u"中");
+    QTest::newRow("invalid hex escape is dropped")
+        << QByteArray("{\\rtf1 a\\'zzb\\'4}") << QStringLiteral("azzb");
+
+    // Unicode
+    QTest::newRow("u with default fallback of one")
+        << QByteArray("{\\rtf1 \\u233?t\\u233 e}") << QStringLiteral(u"été");
+    QTest::newRow("negative u") << QByteArray("{\\rtf1 \\u-3913?}") << QStringLiteral(u"\uF0B7");
+    QTest::newRow("surrogate pair")
+        << QByteArray("{\\rtf1 \\u-10179?\\u-9047?}") << QStringLiteral(u"\U0001F4A9");
+    QTest::newRow("lone surrogates become replacement characters")
+        << QByteArray("{\\rtf1\\uc0 a\\u-10240 b\\u-9216 c\\u-9216\\u-10240 d}")
+        << QStringLiteral(u"a\uFFFDb\uFFFDc\uFFFD\uFFFDd");
+    QTest::newRow("uc2 skips two fallback characters, hex escapes count as one")
+        << QByteArray("{\\rtf1\\uc2\\u24180\\'94\\'4ex\\u20013ab}") << QStringLiteral(u"年x中");
+    QTest::newRow("uc is scoped by groups")
+        << QByteArray("{\\rtf1{\\uc2\\u233xx}\\u233xy}") << QStringLiteral(u"ééy");
+    QTest::newRow("uc0 skips nothing")
+        << QByteArray("{\\rtf1\\uc0\\u233x}") << QStringLiteral(u"éx");
+    QTest::newRow("fallback skip stops at a brace")
+        << QByteArray("{\\rtf1\\uc3\\u233 a}") << QStringLiteral(u"é");
+    QTest::newRow("fallback skip stops at a group start")
+        << QByteArray("{\\rtf1\\uc3\\u233{b}c}") << QStringLiteral(u"ébc");
+    QTest::newRow("upr keeps the Unicode copy")
+        << QByteArray("{\\rtf1 [{\\upr{G}{\\*\\ud{\\uc0\\u915}}}]}") << QStringLiteral(u"[Γ]");
+
+    // Destinations that are not text
+    QTest::newRow("ignorable unknown destination")
+        << QByteArray("{\\rtf1 a{\\*\\unknown text{\\b more}}b}") << QStringLiteral("ab");
+    QTest::newRow("known destination after star is read")
+        << QByteArray("{\\rtf1 a{\\*\\nesttableprops b}c}") << QStringLiteral("abc");
+    QTest::newRow("font, colour and style tables, info")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
+                      "{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}{\\author A}}x}")
+        << QStringLiteral("x");
+    QTest::newRow("pictures, headers, footers, footnotes")
+        << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e47}{\\header H}{\\headerl H}{\\footer F}"
+                      "{\\footerf F}b{\\footnote N}c}")
+        << QStringLiteral("abc");
+    QTest::newRow("field instruction hidden, result shown")
+        << QByteArray("{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt here}}.}")
+        << QStringLiteral("see here.");
+    QTest::newRow("field instruction without star")
+        << QByteArray("{\\rtf1 {\\field{\\fldinst PAGE}{\\fldrslt 3}}}") << QStringLiteral("3");
+    QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v secret}b\\v c\\v0 d}")
+                                 << QStringLiteral("abd");
+    QTest::newRow("bin data is not text, braces in it do not count")
+        << QByteArray("{\\rtf1 a{\\pict\\bin4 }{\\}}b\\bin2 {}c}") << QStringLiteral("abc");
+    QTest::newRow("bin inside a skipped destination")
+        << QByteArray("{\\rtf1 {\\*\\shprslt\\bin7 }{\\par}}b}") << QStringLiteral("b");
+
+    // Tables and lists
+    QTest::newRow("table cells in reading order")
+        << QByteArray("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row"
+                      "\\trowd\\cellx1000\\cellx2000\\pard\\intbl C\\cell D\\cell\\row\\pard E}")
+        << QStringLiteral("A\nB\nC\nD\nE");
+    QTest::newRow("legacy list marker text is not text")
+        << QByteArray("{\\rtf1 {\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}One\\par"
+                      "{\\listtext \\'95\\tab}Two}")
+        << QStringLiteral("One\nTwo");
+    QTest::newRow("page break separates paragraphs without an empty one")
+        << QByteArray("{\\rtf1 a\\page b\\par\\page c}") << QStringLiteral("a\nb\nc");
+
+    // The document's end
+    QTest::newRow("text after the root group is not read")
+        << QByteArray("{\\rtf1 a}b{c}") << QStringLiteral("a");
+    QTest::newRow("trailing paragraph mark leaves an empty last paragraph")
+        << QByteArray("{\\rtf1 a\\par}") << QStringLiteral("a\n");
+    QTest::newRow("leading blanks before the header")
+        << QByteArray("\r\n  {\\rtf1 a}") << QStringLiteral("a");
+}
+
+void RtfReaderTest::text()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    QCOMPARE(rtftest::readText(rtf), expected);
+}
+
+void RtfReaderTest::characterFormatting()
+{
+    QTextDocument document;
+    rtf::RtfReader::read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fmodern Courier New;}}"
+                         "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                         "P\\b B\\b0\\i I\\i0\\ul U\\ulnone\\strike S\\strike0"
+                         "\\f1 F\\f0\\fs30 Z\\fs24\\cf1 C\\cf0\\highlight2 H\\highlight0"
+                         "\\super X\\nosupersub\\sub Y\\nosupersub\\uldb D\\ul0 E}",
+                         &document);
+    QCOMPARE(document.toPlainText(), QStringLiteral("PBIUSFZCHXYDE"));
+
+    const QTextCharFormat plain = formatAt(document, 0);
+    QVERIFY(plain.fontWeight() < QFont::DemiBold);
+    QVERIFY(!plain.fontItalic() && !plain.fontUnderline() && !plain.fontStrikeOut());
+    QVERIFY(!plain.hasProperty(QTextFormat::FontPointSize));
+    QVERIFY(!plain.hasProperty(QTextFormat::ForegroundBrush));
+
+    QCOMPARE(formatAt(document, 1).fontWeight(), int(QFont::Bold));
+    QVERIFY(formatAt(document, 2).fontItalic());
+    QVERIFY(formatAt(document, 2).fontWeight() < QFont::DemiBold);
+    QVERIFY(formatAt(document, 3).fontUnderline());
+    QVERIFY(formatAt(document, 4).fontStrikeOut());
+    QVERIFY(!formatAt(document, 4).fontUnderline());
+    QCOMPARE(formatAt(document, 5).fontFamilies().toStringList(), QStringList { "Courier New" });
+    QCOMPARE(formatAt(document, 6).fontFamilies().toStringList(), QStringList { "Arial" });
+    QCOMPARE(formatAt(document, 6).fontPointSize(), 15.0);
+    QCOMPARE(formatAt(document, 7).foreground().color(), QColor(255, 0, 0));
+    QVERIFY(!formatAt(document, 8).hasProperty(QTextFormat::ForegroundBrush));
+    QCOMPARE(formatAt(document, 8).background().color(), QColor(0, 0, 255));
+    QCOMPARE(formatAt(document, 9).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    QCOMPARE(formatAt(document, 10).verticalAlignment(), QTextCharFormat::AlignSubScript);
+    QVERIFY(formatAt(document, 11).fontUnderline());
+    QVERIFY(!formatAt(document, 12).fontUnderline());
+}
+
+void RtfReaderTest::groupsRestoreFormatting()
+{
+    QTextDocument document;
+    rtf::RtfReader::read("{\\rtf1 a{\\b b{\\i c}d}e}", &document);
+    QCOMPARE(document.toPlainText(), QStringLiteral("abcde"));
+    const bool bold[] = { false, true, true, true, false };
+    const bool italic[] = { false, false, true, false, false };
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(formatAt(document, i).fontWeight() >= QFont::DemiBold, bold[i]);
+        QCOMPARE(formatAt(document, i).fontItalic(), italic[i]);
+    }
+}
+
+void RtfReaderTest::plainResetsCharactersAndPardResetsAlignment()
+{
+    QTextDocument document;
+    rtf::RtfReader::read("{\\rtf1 \\qc\\b\\i\\fs40 a\\plain b\\par\\pard c}", &document);
+    QCOMPARE(document.toPlainText(), QStringLiteral("ab\nc"));
+    const QTextCharFormat b = formatAt(document, 1);
+    QVERIFY(b.fontWeight() < QFont::DemiBold && !b.fontItalic());
+    QVERIFY(!b.hasProperty(QTextFormat::FontPointSize));
+    // \plain keeps the paragraph's alignment; \pard resets it.
+    QCOMPARE(document.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+    QCOMPARE(document.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignLeft);
+}
+
+void RtfReaderTest::alignmentAtParagraphEndAppliesToWholeParagraph()
+{
+    QTextDocument document;
+    rtf::RtfReader::read("{\\rtf1 \\qr a\\par\\pard\\qc b\\pard c\\par{\\qj d\\par}e\\qr}",
+                         &document);
+    const Qt::Alignment expected[] = { Qt::AlignRight, Qt::AlignLeft, Qt::AlignJustify,
+                                       Qt::AlignRight };
+    int i = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next(), ++i)
+        QCOMPARE(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, expected[i]);
+    QCOMPARE(i, 4);
+}
+
+void RtfReaderTest::defaultFontAndCharsetDecideCodePage()
+{
+    // Text before any \f is in the \deff font, and its charset decodes the bytes.
+    QTextDocument document;
+    rtf::RtfReader::read("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 Tahoma;}}"
+                         "\\'b9{\\f0 \\'b9}\\plain\\'b9}",
+                         &document);
+    QCOMPARE(document.toPlainText(), QStringLiteral(u"ą¹ą"));
+    QCOMPARE(formatAt(document, 0).fontFamilies().toStringList(), QStringList { "Tahoma" });
+}
+
+void RtfReaderTest::unknownFontLeavesFamilyToDocument()
+{
+    QTextDocument document;
+    rtf::RtfReader::read("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f7 x}", &document);
+    QVERIFY(!formatAt(document, 0).hasProperty(QTextFormat::FontFamilies));
+}
+
+NEVRIN_REGISTER_TEST(RtfReaderTest)
+#include "tst_rtf_reader.moc"
