@@ -7,6 +7,8 @@
 
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -152,6 +154,25 @@ QList<QWidget *> Form::controls() const
 void Form::Line(double x1, double y1, double x2, double y2, const QColor &color)
 {
     static_cast<ClientArea *>(m_client)->addLine(TwipsLine { { x1, y1 }, { x2, y2 }, color });
+}
+
+void Form::setDefaultButton(QPushButton *button)
+{
+    m_defaultButton = button;
+    button->setDefault(true);
+    // Every button takes Enter itself while it has the focus.
+    for (QPushButton *other : findChildren<QPushButton *>())
+        other->setAutoDefault(true);
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    // Enter that no control took (a text box passes it on) belongs to the default button.
+    if (m_defaultButton && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        m_defaultButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QMenuBar;
+class QPushButton;
 class QVBoxLayout;
 
 namespace runtime {
@@ -40,6 +41,10 @@ public:
     double outerWidthTwips() const;
     double outerHeightTwips() const;
 
+    // The button whose Click runs when Enter is pressed in the window, unless the focus is on
+    // another button, which takes the Enter itself.
+    void setDefaultButton(QPushButton *button);
+
     // Places a control on the client area (or inside a container) by its twips rectangle.
     static void place(QWidget *control, double left, double top, double width, double height);
 
@@ -54,6 +59,7 @@ public:
 protected:
     // The close box unloads the window; a window may refuse or do more.
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     virtual void closeBox(QCloseEvent *event);
 
     WindowRegistry &registry() const { return m_registry; }
@@ -63,6 +69,7 @@ private:
     WindowId m_id;
     QVBoxLayout *m_layout;
     QWidget *m_client;
+    QPushButton *m_defaultButton = nullptr;
     float m_left = 0;
     float m_top = 0;
 };

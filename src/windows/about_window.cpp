@@ -24,8 +24,7 @@ About::About(runtime::WindowRegistry &registry, app::AppModule &app)
 
     Command1->setObjectName(QStringLiteral("Command1"));
     place(Command1, 4560, 3600, 1455, 375);
-    Command1->setDefault(true);
-    Command1->setAutoDefault(true);
+    setDefaultButton(Command1);
     Label3->setObjectName(QStringLiteral("Label3"));
     place(Label3, 2760, 1920, 3255, 255);
     Label4->setObjectName(QStringLiteral("Label4"));
