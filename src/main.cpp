@@ -1,5 +1,6 @@
 #include "app/app_module.h"
 #include "runtime/process_control.h"
+#include "runtime/qt_file_dialogs.h"
 #include "runtime/qt_message_boxes.h"
 #include "runtime/settings_location.h"
 #include "runtime/system_clock.h"
@@ -21,7 +22,8 @@ int main(int argc, char **argv)
     runtime::QtMessageBoxes messages;
     runtime::SystemClock clock;
     runtime::ProcessControl program;
-    runtime::Platform platform { messages, clock, program, runtime::userSettingsFile(),
+    runtime::QtFileDialogs dialogs;
+    runtime::Platform platform { messages, clock, program, dialogs, runtime::userSettingsFile(),
                                  QCoreApplication::applicationDirPath() };
     runtime::UncaughtErrorPath errors(messages, program);
     runtime::WindowRegistry registry(program, errors);

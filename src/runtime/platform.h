@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock.h"
+#include "file_dialogs.h"
 #include "message_boxes.h"
 #include "program_control.h"
 
@@ -15,6 +16,7 @@ struct Platform
     MessageBoxes &messages;
     Clock &clock;
     ProgramControl &program;
+    FileDialogs &dialogs;
     QString settingsFile; // the per-user settings file
     QString programFolder; // the folder that holds the program file
 };

@@ -36,9 +36,17 @@ QString SettingsStore::read(const QString &section, const QString &key,
 
 void SettingsStore::write(const QString &section, const QString &key, const QString &text)
 {
-    m_settings.setValue(keyPath(section, key), text);
+    const QString path = keyPath(section, key);
+    m_settings.setValue(path, text);
     m_settings.sync();
     checkStatus();
+    // QSettings can report success for a short write (a full disk): read the file back, so
+    // that a value which did not reach it is reported instead of lost in silence.
+    const QSettings written(m_settings.fileName(), QSettings::IniFormat);
+    if (written.status() != QSettings::NoError || written.value(path).toString() != text)
+        throw RunTimeError(ErrorNumber::SettingsAccess,
+                           QStringLiteral("Could not write the settings file %1")
+                               .arg(m_settings.fileName()));
 }
 
 void SettingsStore::checkStatus() const

@@ -64,6 +64,10 @@ Main::Main(runtime::WindowRegistry &registry, app::AppModule &app)
     buildMenuPage();
     buildEntryEditor();
     buildGotoPanel();
+    CommonDialog1 = new controls::CommonDialog(m_app.platform().dialogs, this);
+    CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
+    CommonDialog1->setDialogTitle(QStringLiteral("Save Entry As"));
+    CommonDialog1->setFilter(QStringLiteral("Text Document (*.txt)|*.txt"));
     connectHandlers();
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
@@ -275,6 +279,7 @@ void Main::connectHandlers()
     connectRecordHandlers();
     connectPageHandlers();
     connectGotoHandlers();
+    connectPrintHandlers();
 }
 
 std::vector<QWidget *> Main::welcomePage() const

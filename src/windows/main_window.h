@@ -1,8 +1,10 @@
 #pragma once
 
 #include "controls/bound_label.h"
+#include "controls/common_dialog.h"
 #include "controls/data_bound_list.h"
 #include "controls/data_control.h"
+#include "controls/printer.h"
 #include "controls/rich_text_box.h"
 #include "runtime/form.h"
 #include "runtime/label.h"
@@ -60,6 +62,9 @@ public:
     QPushButton *Command6;
     QTimer *Timer1;
     QTimer *Timer2;
+    // Save and printer dialogs, and the printer they choose.
+    controls::CommonDialog *CommonDialog1;
+    controls::Printer &printer() { return m_printer; }
 
     // Menus.
     QMenu *mnuFile;
@@ -119,6 +124,11 @@ public:
     void Timer2_Timer();
     void DBList1_RowChosen();
 
+    // Printing and text export.
+    static constexpr double PrintRightMargin = 7604.788;
+    void mnuSaveAs_Click();
+    void mnuPrint_Click();
+
 private:
     void buildWelcomePage();
     void buildMenuPage();
@@ -129,10 +139,12 @@ private:
     void connectRecordHandlers();
     void connectPageHandlers();
     void connectGotoHandlers();
+    void connectPrintHandlers();
     void saveAndShowStored();
 
     app::AppModule &m_app;
     float m_gotoBoxLeft = GotoBoxHiddenLeft;
+    controls::Printer m_printer;
 };
 
 } // namespace windows

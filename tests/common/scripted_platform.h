@@ -1,12 +1,14 @@
 #pragma once
 
 #include "runtime/clock.h"
+#include "runtime/file_dialogs.h"
 #include "runtime/message_boxes.h"
 #include "runtime/platform.h"
 #include "runtime/program_control.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QPrinter>
 #include <QStringList>
 #include <algorithm>
 #include <deque>
@@ -14,7 +16,7 @@
 #include <vector>
 
 // Scripted stand-ins for what the program takes from the machine, so that tests control
-// the answers of message boxes, the time of day and the end of the program.
+// the answers of message boxes and file dialogs, the time of day and the end of the program.
 namespace testsupport {
 
 struct ShownMessage
@@ -72,6 +74,56 @@ public:
     int waits = 0;
 };
 
+struct SaveDialogCall
+{
+    QString title;
+    QString filters;
+    QString proposedName;
+};
+
+// A printer dialog's answer: the document goes as PDF into pdfFile, copies as given.
+struct PrinterAnswer
+{
+    QString pdfFile;
+    int copies = 1;
+};
+
+class ScriptedFileDialogs : public runtime::FileDialogs
+{
+public:
+    std::optional<QString> saveFileName(const QString &title, const QString &filters,
+                                        const QString &proposedName) override
+    {
+        saveCalls.push_back({ title, filters, proposedName });
+        if (saveAnswers.empty())
+            return std::nullopt; // Cancel
+        const QString answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+
+    std::optional<int> choosePrinter(QPrinter *printer) override
+    {
+        lastPrinter = printer;
+        copiesOffered.push_back(printer->copyCount());
+        if (printerAnswers.empty())
+            return std::nullopt; // Cancel
+        const PrinterAnswer answer = printerAnswers.front();
+        printerAnswers.pop_front();
+        // As Qt's dialog does: the choice is written into the printer itself.
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(answer.pdfFile);
+        printer->setCopyCount(answer.copies);
+        return answer.copies;
+    }
+
+    std::vector<SaveDialogCall> saveCalls;
+    std::deque<QString> saveAnswers; // paths for the next save dialogs; none means Cancel
+    std::vector<int> copiesOffered; // the copies each printer dialog opened with
+    std::deque<PrinterAnswer> printerAnswers; // none means Cancel
+    QPrinter *lastPrinter = nullptr;
+};
+
 class ScriptedProgram : public runtime::ProgramControl
 {
 public:
@@ -90,7 +142,7 @@ public:
 struct ScriptedPlatform
 {
     explicit ScriptedPlatform(const QString &folder)
-        : platform { messages, clock, program, folder + QStringLiteral("/settings.ini"),
+        : platform { messages, clock, program, dialogs, folder + QStringLiteral("/settings.ini"),
                      folder }
     {
     }
@@ -98,6 +150,7 @@ struct ScriptedPlatform
     ScriptedMessageBoxes messages;
     ScriptedClock clock;
     ScriptedProgram program;
+    ScriptedFileDialogs dialogs;
     runtime::Platform platform;
 };
 
