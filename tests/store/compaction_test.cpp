@@ -21,17 +21,6 @@ namespace {
 
 constexpr auto MDY = DateOrder::MonthDayYear;
 
-template<typename F> StoreErrorKind kindThrownBy(F &&f)
-{
-    try {
-        f();
-    } catch (const StoreError &error) {
-        return error.kind();
-    }
-    ADD_FAILURE() << "no StoreError thrown";
-    return StoreErrorKind::Io;
-}
-
 // A diary with 120 entries written and 90 of them deleted again, so there is room to win.
 // One transaction: the syncs of 210 separate stores would only slow the tests.
 void makeWornDiary(const std::filesystem::path &path)

@@ -20,17 +20,6 @@ namespace {
 
 constexpr auto MDY = DateOrder::MonthDayYear;
 
-template<typename F> StoreErrorKind kindThrownBy(F &&f)
-{
-    try {
-        f();
-    } catch (const StoreError &error) {
-        return error.kind();
-    }
-    ADD_FAILURE() << "no StoreError thrown";
-    return StoreErrorKind::Io;
-}
-
 void addEntry(RecordSet &records, const std::string &date, const std::string &body)
 {
     records.AddNew();

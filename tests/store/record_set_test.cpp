@@ -19,17 +19,6 @@ namespace {
 constexpr auto MDY = DateOrder::MonthDayYear;
 constexpr auto DMY = DateOrder::DayMonthYear;
 
-template<typename F> StoreErrorKind kindThrownBy(F &&f)
-{
-    try {
-        f();
-    } catch (const StoreError &error) {
-        return error.kind();
-    }
-    ADD_FAILURE() << "no StoreError thrown";
-    return StoreErrorKind::Io;
-}
-
 std::vector<std::string> datesOf(const RecordSet &records)
 {
     std::vector<std::string> dates;

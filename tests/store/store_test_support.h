@@ -1,5 +1,9 @@
 #pragma once
 
+#include "store/store_error.h"
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -37,5 +41,18 @@ void makeSqliteFile(const std::filesystem::path &file, const char *sql);
 // folders only bite that way) in a child process; the child's exit status is check's result.
 // Gives the child's exit status, or -1 when it did not exit normally.
 int runUnprivileged(const std::function<int()> &check);
+
+// The kind of the StoreError that f throws; a test failure when it throws none.
+template<typename F>
+store::StoreErrorKind kindThrownBy(F &&f)
+{
+    try {
+        f();
+    } catch (const store::StoreError &error) {
+        return error.kind();
+    }
+    ADD_FAILURE() << "no StoreError thrown";
+    return store::StoreErrorKind::Io;
+}
 
 } // namespace store_test
