@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
 export E2E_SHOTS=$work
-trap 'kill "${E2E_PID:-}" 2>/dev/null; kill "${E2E_XVFB_PID:-}" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "${E2E_PID:-}" 2>/dev/null; kill "${E2E_XVFB_PID:-}" 2>/dev/null; [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"' EXIT
 
 mkdir -p "$work/program" "$work/config"
 cp "$program" "$work/program/nevrin96"
