@@ -45,9 +45,6 @@ Database::Database(const std::filesystem::path &path, std::chrono::milliseconds 
     // EXTRA is FULL plus a sync of the folder after the journal is deleted: without it a
     // commit in rollback-journal mode can be undone by a power loss right after it.
     m_connection.execute("PRAGMA synchronous = EXTRA");
-    // Reading through a memory map spares copying every page of the date index out of the
-    // page cache when the list of dates is read; writes still go through the journal.
-    m_connection.execute("PRAGMA mmap_size = 1073741824");
 }
 
 void Database::setBusyTimeout(std::chrono::milliseconds timeout)
