@@ -23,7 +23,11 @@ int main(int argc, char **argv)
     runtime::SystemClock clock;
     runtime::ProcessControl program;
     runtime::QtFileDialogs dialogs;
-    runtime::Platform platform { messages, clock, program, dialogs, runtime::userSettingsFile(),
+    runtime::Platform platform { messages,
+                                 clock,
+                                 program,
+                                 dialogs,
+                                 runtime::userSettingsFile(),
                                  QCoreApplication::applicationDirPath() };
     runtime::UncaughtErrorPath errors(messages, program);
     runtime::WindowRegistry registry(program, errors);

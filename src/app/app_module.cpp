@@ -18,8 +18,7 @@ AppModule::AppModule(runtime::Platform &platform, runtime::WindowRegistry &regis
     : m_platform(platform)
     , m_registry(registry)
     , m_settings(store, platform.programFolder)
-{
-}
+{ }
 
 bool AppModule::compactionDue() const
 {
@@ -29,11 +28,10 @@ bool AppModule::compactionDue() const
 QPointF AppModule::centredPosition(QSizeF screenTwips, QSizeF windowTwips)
 {
     // Single precision, as the runtime's positions are: half twips stay, nothing is clamped.
-    const float left = (static_cast<float>(screenTwips.width())
-                        - static_cast<float>(windowTwips.width()))
-        / 2.0f;
-    const float top = (static_cast<float>(screenTwips.height())
-                       - static_cast<float>(windowTwips.height()))
+    const float left =
+        (static_cast<float>(screenTwips.width()) - static_cast<float>(windowTwips.width())) / 2.0f;
+    const float top =
+        (static_cast<float>(screenTwips.height()) - static_cast<float>(windowTwips.height()))
         / 2.0f;
     return QPointF(left, top);
 }

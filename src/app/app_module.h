@@ -8,8 +8,8 @@
 #include "runtime/settings_store.h"
 #include "runtime/window_registry.h"
 
-#include <QSizeF>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 
 namespace windows {

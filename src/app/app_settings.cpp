@@ -2,7 +2,6 @@
 
 #include "runtime/conversions.h"
 
-
 namespace app {
 
 namespace {
@@ -13,8 +12,7 @@ const QString Security = QStringLiteral("Security");
 AppSettings::AppSettings(runtime::SettingsStore &store, const QString &programFolder)
     : m_store(store)
     , m_programFolder(programFolder)
-{
-}
+{ }
 
 runtime::Boolean AppSettings::autoCompress() const
 {
@@ -24,8 +22,8 @@ runtime::Boolean AppSettings::autoCompress() const
 
 runtime::Boolean AppSettings::sound() const
 {
-    return runtime::textToBoolean(m_store.read(General, QStringLiteral("Sound"),
-                                               runtime::booleanToText(runtime::BoolTrue)));
+    return runtime::textToBoolean(
+        m_store.read(General, QStringLiteral("Sound"), runtime::booleanToText(runtime::BoolTrue)));
 }
 
 QString AppSettings::dataPath() const
@@ -35,8 +33,8 @@ QString AppSettings::dataPath() const
 
 qint16 AppSettings::compress() const
 {
-    return runtime::textToInteger(m_store.read(General, QStringLiteral("Compress"),
-                                               QStringLiteral("0")));
+    return runtime::textToInteger(
+        m_store.read(General, QStringLiteral("Compress"), QStringLiteral("0")));
 }
 
 QString AppSettings::session() const

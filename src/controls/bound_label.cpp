@@ -4,8 +4,7 @@ namespace controls {
 
 BoundLabel::BoundLabel(QWidget *parent)
     : runtime::Label(QString(), parent)
-{
-}
+{ }
 
 FieldBinding BoundLabel::binding()
 {

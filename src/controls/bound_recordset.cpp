@@ -17,8 +17,7 @@ QByteArray toBytes(const std::string &bytes)
 BoundRecordset::BoundRecordset(DataControl &control, store::RecordSet &records)
     : m_control(control)
     , m_records(records)
-{
-}
+{ }
 
 void BoundRecordset::storeChangesBeforeMove()
 {
@@ -33,8 +32,7 @@ void BoundRecordset::storeChangesBeforeMove()
         translatingStoreErrors([this] { m_records.Update(); });
 }
 
-template<typename Move>
-void BoundRecordset::move(Move &&operation)
+template<typename Move> void BoundRecordset::move(Move &&operation)
 {
     storeChangesBeforeMove();
     translatingStoreErrors(std::forward<Move>(operation));
@@ -92,8 +90,8 @@ QByteArray BoundRecordset::Bookmark() const
 void BoundRecordset::setBookmark(const QByteArray &bookmark)
 {
     move([&] {
-        m_records.SetBookmark(std::string_view(bookmark.constData(),
-                                               static_cast<size_t>(bookmark.size())));
+        m_records.SetBookmark(
+            std::string_view(bookmark.constData(), static_cast<size_t>(bookmark.size())));
     });
 }
 

@@ -37,8 +37,7 @@ public:
 private:
     // Stores what the bound controls changed in the record being left.
     void storeChangesBeforeMove();
-    template<typename Move>
-    void move(Move &&operation);
+    template<typename Move> void move(Move &&operation);
 
     DataControl &m_control;
     store::RecordSet &m_records;

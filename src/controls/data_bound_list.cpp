@@ -35,12 +35,10 @@ DataBoundList::DataBoundList(QWidget *parent, DataControl &source)
     setUniformItemSizes(true); // keeps a list of many thousand dates instant
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListView::clicked, this, [this](const QModelIndex &index) {
-        chooseRow(index.row());
-    });
-    connect(this, &QListView::activated, this, [this](const QModelIndex &index) {
-        chooseRow(index.row());
-    });
+    connect(this, &QListView::clicked, this,
+            [this](const QModelIndex &index) { chooseRow(index.row()); });
+    connect(this, &QListView::activated, this,
+            [this](const QModelIndex &index) { chooseRow(index.row()); });
     connect(&m_source, &DataControl::recordsetOpened, this, &DataBoundList::ReloadList);
 }
 

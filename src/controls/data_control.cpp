@@ -10,8 +10,7 @@ namespace controls {
 
 namespace {
 
-QToolButton *barButton(QWidget *parent, const char *name, const QString &text,
-                       const QString &tip)
+QToolButton *barButton(QWidget *parent, const char *name, const QString &text, const QString &tip)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));

@@ -9,18 +9,30 @@ runtime::ErrorNumber numberFor(store::StoreErrorKind kind)
     using runtime::ErrorNumber;
     using store::StoreErrorKind;
     switch (kind) {
-    case StoreErrorKind::DatabaseNotFound: return ErrorNumber::DatabaseNotFound;
-    case StoreErrorKind::NotADatabase: return ErrorNumber::NotADatabase;
-    case StoreErrorKind::RecordSourceMissing: return ErrorNumber::RecordSourceMissing;
-    case StoreErrorKind::ReadOnly: return ErrorNumber::ReadOnlyDatabase;
-    case StoreErrorKind::Busy: return ErrorNumber::DatabaseBusy;
-    case StoreErrorKind::DiskFull: return ErrorNumber::DiskFull;
-    case StoreErrorKind::Io: return ErrorNumber::DiskIo;
-    case StoreErrorKind::NothingPending: return ErrorNumber::NothingPending;
-    case StoreErrorKind::NoCurrentRecord: return ErrorNumber::NoCurrentRecord;
-    case StoreErrorKind::EmptyDateRefused: return ErrorNumber::EmptyFieldRefused;
-    case StoreErrorKind::CompactTargetExists: return ErrorNumber::CompactTargetExists;
-    case StoreErrorKind::InvalidBookmark: return ErrorNumber::InvalidBookmark;
+    case StoreErrorKind::DatabaseNotFound:
+        return ErrorNumber::DatabaseNotFound;
+    case StoreErrorKind::NotADatabase:
+        return ErrorNumber::NotADatabase;
+    case StoreErrorKind::RecordSourceMissing:
+        return ErrorNumber::RecordSourceMissing;
+    case StoreErrorKind::ReadOnly:
+        return ErrorNumber::ReadOnlyDatabase;
+    case StoreErrorKind::Busy:
+        return ErrorNumber::DatabaseBusy;
+    case StoreErrorKind::DiskFull:
+        return ErrorNumber::DiskFull;
+    case StoreErrorKind::Io:
+        return ErrorNumber::DiskIo;
+    case StoreErrorKind::NothingPending:
+        return ErrorNumber::NothingPending;
+    case StoreErrorKind::NoCurrentRecord:
+        return ErrorNumber::NoCurrentRecord;
+    case StoreErrorKind::EmptyDateRefused:
+        return ErrorNumber::EmptyFieldRefused;
+    case StoreErrorKind::CompactTargetExists:
+        return ErrorNumber::CompactTargetExists;
+    case StoreErrorKind::InvalidBookmark:
+        return ErrorNumber::InvalidBookmark;
     }
     return ErrorNumber::DiskIo;
 }
@@ -34,9 +46,8 @@ runtime::RunTimeError toRunTimeError(const store::StoreError &error)
     // what SQLite said) follows it.
     const QString detail = QString::fromUtf8(error.what());
     const QString text = runtime::errorText(number);
-    return runtime::RunTimeError(number, detail.isEmpty() || detail == text
-                                             ? text
-                                             : text + QStringLiteral("\n") + detail);
+    return runtime::RunTimeError(
+        number, detail.isEmpty() || detail == text ? text : text + QStringLiteral("\n") + detail);
 }
 
 } // namespace controls

@@ -11,8 +11,7 @@ namespace controls {
 runtime::RunTimeError toRunTimeError(const store::StoreError &error);
 
 // Runs a store operation, turning its failure into the program's run-time error.
-template<typename Operation>
-decltype(auto) translatingStoreErrors(Operation &&operation)
+template<typename Operation> decltype(auto) translatingStoreErrors(Operation &&operation)
 {
     try {
         return std::forward<Operation>(operation)();

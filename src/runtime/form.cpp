@@ -8,9 +8,9 @@
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -27,8 +27,7 @@ class ClientArea : public QWidget
 public:
     explicit ClientArea(QWidget *parent)
         : QWidget(parent)
-    {
-    }
+    { }
 
     void setPicture(const QPixmap &picture)
     {
@@ -104,7 +103,9 @@ void Form::setClientSizeTwips(int width, int height, bool resizable)
         m_client->setMinimumSize(0, 0);
         m_client->resize(size);
         m_layout->setSizeConstraint(QLayout::SetDefaultConstraint);
-        resize(size.width(), size.height() + (m_layout->menuBar() ? m_layout->menuBar()->sizeHint().height() : 0));
+        resize(size.width(),
+               size.height()
+                   + (m_layout->menuBar() ? m_layout->menuBar()->sizeHint().height() : 0));
     } else {
         m_client->setFixedSize(size);
         m_layout->setSizeConstraint(QLayout::SetFixedSize);

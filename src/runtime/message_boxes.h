@@ -26,8 +26,7 @@ public:
 
     // Asks for a line of text; Cancel gives the empty text.
     virtual QString inputBox(const QString &prompt, const QString &title,
-                             const QString &defaultText)
-        = 0;
+                             const QString &defaultText) = 0;
 };
 
 } // namespace runtime

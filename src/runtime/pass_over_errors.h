@@ -6,13 +6,11 @@ namespace runtime {
 
 // Runs one step of a handler whose errors are passed over: a run-time error skips the step
 // and the handler goes on with the next one.
-template<typename Step>
-void passOverErrors(Step &&step)
+template<typename Step> void passOverErrors(Step &&step)
 {
     try {
         step();
-    } catch (const RunTimeError &) {
-    }
+    } catch (const RunTimeError &) { }
 }
 
 } // namespace runtime

@@ -11,11 +11,16 @@ namespace {
 QMessageBox::Icon iconForStyle(int style)
 {
     switch (style & 0x70) {
-    case 16: return QMessageBox::Critical;
-    case 32: return QMessageBox::Question;
-    case 48: return QMessageBox::Warning;
-    case 64: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case 16:
+        return QMessageBox::Critical;
+    case 32:
+        return QMessageBox::Question;
+    case 48:
+        return QMessageBox::Warning;
+    case 64:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
@@ -37,9 +42,9 @@ QString QtMessageBoxes::inputBox(const QString &prompt, const QString &title,
                                  const QString &defaultText)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(),
-                                               titleOrApplication(title), prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), titleOrApplication(title), prompt,
+                              QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
 }
 

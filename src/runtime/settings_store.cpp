@@ -44,17 +44,17 @@ void SettingsStore::write(const QString &section, const QString &key, const QStr
     // that a value which did not reach it is reported instead of lost in silence.
     const QSettings written(m_settings.fileName(), QSettings::IniFormat);
     if (written.status() != QSettings::NoError || written.value(path).toString() != text)
-        throw RunTimeError(ErrorNumber::SettingsAccess,
-                           QStringLiteral("Could not write the settings file %1")
-                               .arg(m_settings.fileName()));
+        throw RunTimeError(
+            ErrorNumber::SettingsAccess,
+            QStringLiteral("Could not write the settings file %1").arg(m_settings.fileName()));
 }
 
 void SettingsStore::checkStatus() const
 {
     if (m_settings.status() != QSettings::NoError)
-        throw RunTimeError(ErrorNumber::SettingsAccess,
-                           QStringLiteral("Could not access the settings file %1")
-                               .arg(m_settings.fileName()));
+        throw RunTimeError(
+            ErrorNumber::SettingsAccess,
+            QStringLiteral("Could not access the settings file %1").arg(m_settings.fileName()));
 }
 
 } // namespace runtime

@@ -13,8 +13,7 @@ constexpr int InternalErrorNumber = 51; // "Internal error": a failure with no n
 UncaughtErrorPath::UncaughtErrorPath(MessageBoxes &messages, ProgramControl &program)
     : m_messages(messages)
     , m_program(program)
-{
-}
+{ }
 
 void UncaughtErrorPath::run(const std::function<void()> &handler) noexcept
 {

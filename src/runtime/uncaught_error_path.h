@@ -25,17 +25,16 @@ public:
     QMetaObject::Connection connect(const Sender *sender, Signal signal, const QObject *context,
                                     Handler handler)
     {
-        return QObject::connect(sender, signal, context,
-                                [this, handler = std::move(handler)](auto &&...args) {
-                                    run([&] {
-                                        // A handler may take the signal's arguments or none.
-                                        if constexpr (std::is_invocable_v<const Handler &,
-                                                                          decltype(args)...>)
-                                            handler(std::forward<decltype(args)>(args)...);
-                                        else
-                                            handler();
-                                    });
-                                });
+        return QObject::connect(
+            sender, signal, context, [this, handler = std::move(handler)](auto &&...args) {
+                run([&] {
+                    // A handler may take the signal's arguments or none.
+                    if constexpr (std::is_invocable_v<const Handler &, decltype(args)...>)
+                        handler(std::forward<decltype(args)>(args)...);
+                    else
+                        handler();
+                });
+            });
     }
 
     // The text of the message box for an uncaught error.

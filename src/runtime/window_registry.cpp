@@ -9,8 +9,7 @@ namespace runtime {
 WindowRegistry::WindowRegistry(ProgramControl &program, UncaughtErrorPath &errors)
     : m_program(program)
     , m_errors(errors)
-{
-}
+{ }
 
 WindowRegistry::~WindowRegistry()
 {

@@ -27,11 +27,7 @@ public:
 
     // The window, loaded first when it is not.
     Form &window(WindowId id);
-    template<typename T>
-    T &get(WindowId id)
-    {
-        return static_cast<T &>(window(id));
-    }
+    template<typename T> T &get(WindowId id) { return static_cast<T &>(window(id)); }
 
     bool isLoaded(WindowId id) const;
     Form *loaded(WindowId id) const;

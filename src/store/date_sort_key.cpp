@@ -118,10 +118,10 @@ std::optional<Date> parse(std::string_view text, DateOrder order)
 // The month of an English month name or its three-letter abbreviation ("Dec", "december").
 std::optional<int> monthNamed(std::string_view word)
 {
-    static constexpr std::array<std::string_view, 12> names = {
-        "january", "february", "march",     "april",   "may",      "june",
-        "july",    "august",   "september", "october", "november", "december"
-    };
+    static constexpr std::array<std::string_view, 12> names = { "january", "february", "march",
+                                                                "april",   "may",      "june",
+                                                                "july",    "august",   "september",
+                                                                "october", "november", "december" };
     if (word.size() < 3)
         return std::nullopt;
     std::string lower;

@@ -12,8 +12,7 @@ void Main::connectPageHandlers()
 {
     runtime::UncaughtErrorPath &errors = m_app.errors();
     errors.connect(mnuOpenEntry, &QAction::triggered, this, [this] { mnuOpenEntry_Click(); });
-    errors.connect(mnuReturntoMain, &QAction::triggered, this,
-                   [this] { mnuReturntoMain_Click(); });
+    errors.connect(mnuReturntoMain, &QAction::triggered, this, [this] { mnuReturntoMain_Click(); });
     errors.connect(Label5, &runtime::Label::clicked, this, [this] { Label5_Click(); });
     for (qint16 index = 0; index < qint16(Label40.size()); ++index)
         errors.connect(Label40[index], &runtime::Label::clicked, this,

@@ -27,8 +27,7 @@ void Main::openDiary()
         Data1->setDatabaseName(m_app.gDataPath);
         Data1->Refresh();
         return;
-    } catch (const runtime::RunTimeError &) {
-    }
+    } catch (const runtime::RunTimeError &) { }
     // The diary at the stored path did not open: try the program's own, for this run only.
     m_app.gDataPath = m_app.settings().defaultDataPath();
     Data1->setDatabaseName(m_app.gDataPath);
@@ -83,9 +82,9 @@ void Main::deleteEntry()
 
 void Main::entrydate_DblClick()
 {
-    const QString date = m_app.platform().messages.inputBox(
-        QStringLiteral("Please enter the date for this entry"), QStringLiteral("Change Date"),
-        m_app.fixedDateText());
+    const QString date =
+        m_app.platform().messages.inputBox(QStringLiteral("Please enter the date for this entry"),
+                                           QStringLiteral("Change Date"), m_app.fixedDateText());
     entrydate->setText(date);
 }
 

@@ -102,8 +102,8 @@ void Main::buildWelcomePage()
     place(Label4, 960, 4920, 6495, 855);
     Label4->setFont(fontOf(QStringLiteral("Times New Roman"), 11.25));
 
-    Label5 = makeLabel(area, "Label5", QStringLiteral("To start Nevrin 96, Click here"),
-                       PaleYellow);
+    Label5 =
+        makeLabel(area, "Label5", QStringLiteral("To start Nevrin 96, Click here"), PaleYellow);
     place(Label5, 960, 5760, 6495, 255);
     Label5->setFont(fontOf(QStringLiteral("MS Sans Serif"), 9.75));
 }
@@ -226,26 +226,26 @@ void Main::buildMenus()
     mnuSaveAs = item(mnuFile, "mnuSaveAs", QStringLiteral("Save Diary &As..."));
     mnuDeleteEntry = item(mnuFile, "mnuDeleteEntry", QStringLiteral("&Delete Entry"));
     separator(mnuFile, "q");
-    mnuPrint = item(mnuFile, "mnuPrint", QStringLiteral("&Print..."),
-                    QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuPrint =
+        item(mnuFile, "mnuPrint", QStringLiteral("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P));
     separator(mnuFile, "qw");
     mnuExit = item(mnuFile, "mnuExit", QStringLiteral("Exit"));
 
     mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    mnuCut = item(mnuEdit, "mnuCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
-                  false);
-    mnuCopy = item(mnuEdit, "mnuCopy", QStringLiteral("&Copy"),
-                   QKeySequence(Qt::CTRL | Qt::Key_C), false);
+    mnuCut =
+        item(mnuEdit, "mnuCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), false);
+    mnuCopy = item(mnuEdit, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                   false);
     mnuPaste = item(mnuEdit, "mnuPaste", QStringLiteral("&Paste"),
                     QKeySequence(Qt::CTRL | Qt::Key_V), false);
-    mnuDelete = item(mnuEdit, "mnuDelete", QStringLiteral("&Delete"),
-                     QKeySequence(Qt::Key_Delete), false);
+    mnuDelete =
+        item(mnuEdit, "mnuDelete", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete), false);
     separator(mnuEdit, "qwer", false);
     mnuFind = item(mnuEdit, "mnuFind", QStringLiteral("&Find..."),
                    QKeySequence(Qt::CTRL | Qt::Key_F), false);
-    mnuGoto = item(mnuEdit, "mnuGoto", QStringLiteral("&Goto..."),
-                   QKeySequence(Qt::CTRL | Qt::Key_G));
+    mnuGoto =
+        item(mnuEdit, "mnuGoto", QStringLiteral("&Goto..."), QKeySequence(Qt::CTRL | Qt::Key_G));
 
     mnuTools = bar->addMenu(QStringLiteral("&Tools"));
     mnuTools->setObjectName(QStringLiteral("mnuTools"));
@@ -259,11 +259,11 @@ void Main::buildMenus()
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuContents = item(mnuHelp, "mnuContents", QStringLiteral("&Contents"),
-                       QKeySequence(Qt::Key_F1));
+    mnuContents =
+        item(mnuHelp, "mnuContents", QStringLiteral("&Contents"), QKeySequence(Qt::Key_F1));
     mnuSearchHelp = item(mnuHelp, "mnuSearchHelp", QStringLiteral("&Search For Help On.."));
-    mnuTechSupport = item(mnuHelp, "mnuTechSupport",
-                          QStringLiteral("&Obtaining Technical Support.."));
+    mnuTechSupport =
+        item(mnuHelp, "mnuTechSupport", QStringLiteral("&Obtaining Technical Support.."));
     separator(mnuHelp, "qwerty");
     mnuAbout = item(mnuHelp, "mnuAbout", QStringLiteral("&About Nevrin 96"));
 

@@ -37,8 +37,7 @@ struct AppFixture
     }
 
     // Runs a handler as the event loop would: an escaping error takes the uncaught path.
-    template<typename Handler>
-    void handle(Handler &&handler)
+    template<typename Handler> void handle(Handler &&handler)
     {
         errors.run(std::forward<Handler>(handler));
     }

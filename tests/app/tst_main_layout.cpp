@@ -72,23 +72,54 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shortcut");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("new") << "mnuNewEntry" << "&New Entry" << "Ctrl+N" << true;
-        QTest::newRow("open") << "mnuOpenEntry" << "&Open Entry..." << "" << true;
-        QTest::newRow("close") << "mnuReturntoMain" << "&Close" << "" << true;
-        QTest::newRow("save") << "mnuSaveEntry" << "&Save Entry" << "Ctrl+S" << true;
-        QTest::newRow("save as") << "mnuSaveAs" << "Save Diary &As..." << "" << true;
-        QTest::newRow("delete entry") << "mnuDeleteEntry" << "&Delete Entry" << "" << true;
-        QTest::newRow("print") << "mnuPrint" << "&Print..." << "Ctrl+P" << true;
-        QTest::newRow("exit") << "mnuExit" << "Exit" << "" << true;
-        QTest::newRow("cut") << "mnuCut" << "Cu&t" << "" << false;
-        QTest::newRow("find") << "mnuFind" << "&Find..." << "" << false;
-        QTest::newRow("goto") << "mnuGoto" << "&Goto..." << "Ctrl+G" << true;
-        QTest::newRow("plugin") << "mnuPlug3" << "Plugin 3" << "" << false;
-        QTest::newRow("options") << "mnuOptions" << "&Options..." << "" << true;
-        QTest::newRow("contents") << "mnuContents" << "&Contents" << "F1" << true;
-        QTest::newRow("support") << "mnuTechSupport" << "&Obtaining Technical Support.." << ""
-                                 << true;
-        QTest::newRow("about") << "mnuAbout" << "&About Nevrin 96" << "" << true;
+        QTest::newRow("new") << "mnuNewEntry"
+                             << "&New Entry"
+                             << "Ctrl+N" << true;
+        QTest::newRow("open") << "mnuOpenEntry"
+                              << "&Open Entry..."
+                              << "" << true;
+        QTest::newRow("close") << "mnuReturntoMain"
+                               << "&Close"
+                               << "" << true;
+        QTest::newRow("save") << "mnuSaveEntry"
+                              << "&Save Entry"
+                              << "Ctrl+S" << true;
+        QTest::newRow("save as") << "mnuSaveAs"
+                                 << "Save Diary &As..."
+                                 << "" << true;
+        QTest::newRow("delete entry") << "mnuDeleteEntry"
+                                      << "&Delete Entry"
+                                      << "" << true;
+        QTest::newRow("print") << "mnuPrint"
+                               << "&Print..."
+                               << "Ctrl+P" << true;
+        QTest::newRow("exit") << "mnuExit"
+                              << "Exit"
+                              << "" << true;
+        QTest::newRow("cut") << "mnuCut"
+                             << "Cu&t"
+                             << "" << false;
+        QTest::newRow("find") << "mnuFind"
+                              << "&Find..."
+                              << "" << false;
+        QTest::newRow("goto") << "mnuGoto"
+                              << "&Goto..."
+                              << "Ctrl+G" << true;
+        QTest::newRow("plugin") << "mnuPlug3"
+                                << "Plugin 3"
+                                << "" << false;
+        QTest::newRow("options") << "mnuOptions"
+                                 << "&Options..."
+                                 << "" << true;
+        QTest::newRow("contents") << "mnuContents"
+                                  << "&Contents"
+                                  << "F1" << true;
+        QTest::newRow("support") << "mnuTechSupport"
+                                 << "&Obtaining Technical Support.."
+                                 << "" << true;
+        QTest::newRow("about") << "mnuAbout"
+                               << "&About Nevrin 96"
+                               << "" << true;
     }
     void menusHoldEveryItem()
     {

@@ -29,10 +29,17 @@ QString visibleGroups(windows::Main &main)
 void prepare(AppFixture &f, quint8 view)
 {
     switch (view) {
-    case app::ViewMenu: f.app.ShowMenuView(); break;
-    case app::ViewEntry: f.app.ShowEntryView(); break;
-    case app::ViewWelcome: f.app.ShowWelcome(); break;
-    default: break;
+    case app::ViewMenu:
+        f.app.ShowMenuView();
+        break;
+    case app::ViewEntry:
+        f.app.ShowEntryView();
+        break;
+    case app::ViewWelcome:
+        f.app.ShowWelcome();
+        break;
+    default:
+        break;
     }
 }
 
@@ -78,18 +85,27 @@ private slots:
         QTest::addColumn<int>("after");
         QTest::addColumn<QString>("groups");
         using namespace app;
-        QTest::newRow("none open") << int(ViewNone) << Command::OpenEntry << int(ViewEntry) << "editor";
-        QTest::newRow("menu open") << int(ViewMenu) << Command::OpenEntry << int(ViewEntry) << "editor";
-        QTest::newRow("entry open") << int(ViewEntry) << Command::OpenEntry << int(ViewEntry) << "editor";
-        QTest::newRow("welcome open") << int(ViewWelcome) << Command::OpenEntry << int(ViewEntry) << "editor";
+        QTest::newRow("none open")
+            << int(ViewNone) << Command::OpenEntry << int(ViewEntry) << "editor";
+        QTest::newRow("menu open")
+            << int(ViewMenu) << Command::OpenEntry << int(ViewEntry) << "editor";
+        QTest::newRow("entry open")
+            << int(ViewEntry) << Command::OpenEntry << int(ViewEntry) << "editor";
+        QTest::newRow("welcome open")
+            << int(ViewWelcome) << Command::OpenEntry << int(ViewEntry) << "editor";
         QTest::newRow("none close") << int(ViewNone) << Command::Close << int(ViewMenu) << "menu";
         QTest::newRow("menu close") << int(ViewMenu) << Command::Close << int(ViewMenu) << "menu";
         QTest::newRow("entry close") << int(ViewEntry) << Command::Close << int(ViewMenu) << "menu";
-        QTest::newRow("welcome close") << int(ViewWelcome) << Command::Close << int(ViewMenu) << "menu";
-        QTest::newRow("welcome link") << int(ViewWelcome) << Command::WelcomeLink << int(ViewMenu) << "menu";
-        QTest::newRow("menu new entry") << int(ViewMenu) << Command::NewEntry << int(ViewEntry) << "editor";
-        QTest::newRow("menu read entry") << int(ViewMenu) << Command::ReadEntry << int(ViewEntry) << "editor";
-        QTest::newRow("menu heading") << int(ViewMenu) << Command::Heading << int(ViewMenu) << "menu";
+        QTest::newRow("welcome close")
+            << int(ViewWelcome) << Command::Close << int(ViewMenu) << "menu";
+        QTest::newRow("welcome link")
+            << int(ViewWelcome) << Command::WelcomeLink << int(ViewMenu) << "menu";
+        QTest::newRow("menu new entry")
+            << int(ViewMenu) << Command::NewEntry << int(ViewEntry) << "editor";
+        QTest::newRow("menu read entry")
+            << int(ViewMenu) << Command::ReadEntry << int(ViewEntry) << "editor";
+        QTest::newRow("menu heading")
+            << int(ViewMenu) << Command::Heading << int(ViewMenu) << "menu";
     }
     void stateTable()
     {
@@ -103,13 +119,27 @@ private slots:
         prepare(f, quint8(before));
         f.handle([&] {
             switch (command) {
-            case Command::OpenEntry: main.mnuOpenEntry_Click(); break;
-            case Command::Close: main.mnuReturntoMain_Click(); break;
-            case Command::WelcomeLink: main.Label5_Click(); break;
-            case Command::NewEntry: main.Label40_Click(1); break;
-            case Command::ReadEntry: main.Label40_Click(2); break;
-            case Command::Heading: main.Label40_Click(0); break;
-            case Command::OptionsLabel: main.Label40_Click(3); break;
+            case Command::OpenEntry:
+                main.mnuOpenEntry_Click();
+                break;
+            case Command::Close:
+                main.mnuReturntoMain_Click();
+                break;
+            case Command::WelcomeLink:
+                main.Label5_Click();
+                break;
+            case Command::NewEntry:
+                main.Label40_Click(1);
+                break;
+            case Command::ReadEntry:
+                main.Label40_Click(2);
+                break;
+            case Command::Heading:
+                main.Label40_Click(0);
+                break;
+            case Command::OptionsLabel:
+                main.Label40_Click(3);
+                break;
             }
         });
         QVERIFY(!f.scripted.program.endedWith);

@@ -30,19 +30,42 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("expected"); // value read, or "error N"
-        QTest::newRow("AutoCompress True") << "AutoCompress" << "True" << "-1";
-        QTest::newRow("AutoCompress lower case") << "AutoCompress" << "false" << "0";
-        QTest::newRow("AutoCompress bad") << "AutoCompress" << "maybe" << "error 13";
-        QTest::newRow("AutoCompress empty") << "AutoCompress" << "" << "error 13";
-        QTest::newRow("Sound False") << "Sound" << "False" << "0";
-        QTest::newRow("Compress 41") << "Compress" << "41" << "41";
-        QTest::newRow("Compress overflow") << "Compress" << "40000" << "error 6";
-        QTest::newRow("Compress word") << "Compress" << "often" << "error 13";
-        QTest::newRow("DataPath empty") << "DataPath" << "" << "";
-        QTest::newRow("DataPath commas and quotes")
-            << "DataPath" << "/data/a,b \"c\"/diary.mdb" << "/data/a,b \"c\"/diary.mdb";
-        QTest::newRow("Session empty") << "Session" << "" << "";
-        QTest::newRow("Session case kept") << "Session" << "No" << "No";
+        QTest::newRow("AutoCompress True") << "AutoCompress"
+                                           << "True"
+                                           << "-1";
+        QTest::newRow("AutoCompress lower case") << "AutoCompress"
+                                                 << "false"
+                                                 << "0";
+        QTest::newRow("AutoCompress bad") << "AutoCompress"
+                                          << "maybe"
+                                          << "error 13";
+        QTest::newRow("AutoCompress empty") << "AutoCompress"
+                                            << ""
+                                            << "error 13";
+        QTest::newRow("Sound False") << "Sound"
+                                     << "False"
+                                     << "0";
+        QTest::newRow("Compress 41") << "Compress"
+                                     << "41"
+                                     << "41";
+        QTest::newRow("Compress overflow") << "Compress"
+                                           << "40000"
+                                           << "error 6";
+        QTest::newRow("Compress word") << "Compress"
+                                       << "often"
+                                       << "error 13";
+        QTest::newRow("DataPath empty") << "DataPath"
+                                        << ""
+                                        << "";
+        QTest::newRow("DataPath commas and quotes") << "DataPath"
+                                                    << "/data/a,b \"c\"/diary.mdb"
+                                                    << "/data/a,b \"c\"/diary.mdb";
+        QTest::newRow("Session empty") << "Session"
+                                       << ""
+                                       << "";
+        QTest::newRow("Session case kept") << "Session"
+                                           << "No"
+                                           << "No";
     }
     void storedTexts()
     {
@@ -96,12 +119,13 @@ private slots:
         QTest::addColumn<QSizeF>("screen");
         QTest::addColumn<QSizeF>("window");
         QTest::addColumn<QPointF>("expected");
-        QTest::newRow("smaller") << QSizeF(12000, 9000) << QSizeF(6000, 3000) << QPointF(3000, 3000);
+        QTest::newRow("smaller") << QSizeF(12000, 9000) << QSizeF(6000, 3000)
+                                 << QPointF(3000, 3000);
         QTest::newRow("same width") << QSizeF(12000, 9000) << QSizeF(12000, 9000) << QPointF(0, 0);
-        QTest::newRow("odd difference") << QSizeF(12000, 9000) << QSizeF(6001, 2999)
-                                        << QPointF(2999.5, 3000.5);
-        QTest::newRow("wider and taller") << QSizeF(12000, 9000) << QSizeF(13000, 9500)
-                                          << QPointF(-500, -250);
+        QTest::newRow("odd difference")
+            << QSizeF(12000, 9000) << QSizeF(6001, 2999) << QPointF(2999.5, 3000.5);
+        QTest::newRow("wider and taller")
+            << QSizeF(12000, 9000) << QSizeF(13000, 9500) << QPointF(-500, -250);
     }
     void centredPositionKeepsHalfTwipsAndDoesNotClamp()
     {
@@ -152,8 +176,8 @@ private slots:
     {
         AppFixture f;
         bool ran = false;
-        QMetaObject::invokeMethod(qApp,
-                                  [&ran] { ran = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
         f.app.Pause(-1);
         QCOMPARE(f.scripted.clock.waits, 0);
         QVERIFY(!ran);
@@ -165,7 +189,8 @@ private slots:
     {
         AppFixture f;
         bool ran = false;
-        QMetaObject::invokeMethod(qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
         f.app.Pause(0);
         QVERIFY(ran);
     }

@@ -116,9 +116,12 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("error");
-        QTest::newRow("bad Boolean") << "AutoCompress" << "sometimes" << 13;
-        QTest::newRow("overflow") << "Compress" << "99999" << 6;
-        QTest::newRow("no diary anywhere") << "DataPath" << "/nonexistent/x.mdb" << 3024;
+        QTest::newRow("bad Boolean") << "AutoCompress"
+                                     << "sometimes" << 13;
+        QTest::newRow("overflow") << "Compress"
+                                  << "99999" << 6;
+        QTest::newRow("no diary anywhere") << "DataPath"
+                                           << "/nonexistent/x.mdb" << 3024;
     }
     void failuresEndTheProgramBeforeTheMark()
     {

@@ -144,8 +144,7 @@ struct ScriptedPlatform
     explicit ScriptedPlatform(const QString &folder)
         : platform { messages, clock, program, dialogs, folder + QStringLiteral("/settings.ini"),
                      folder }
-    {
-    }
+    { }
 
     ScriptedMessageBoxes messages;
     ScriptedClock clock;

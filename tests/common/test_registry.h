@@ -27,6 +27,6 @@ inline bool registerTest(TestFactory factory)
 
 #define NEVRIN_REGISTER_TEST(TestClass)                                                            \
     namespace {                                                                                    \
-    const bool registered_##TestClass                                                              \
-        = testsupport::registerTest([] { return std::make_unique<TestClass>(); });                 \
+    const bool registered_##TestClass =                                                            \
+        testsupport::registerTest([] { return std::make_unique<TestClass>(); });                   \
     }

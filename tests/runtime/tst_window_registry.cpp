@@ -120,9 +120,8 @@ private slots:
     {
         Fixture f;
         QAction action;
-        f.errors.connect(&action, &QAction::triggered, &action, [] {
-            throw runtime::RunTimeError(runtime::ErrorNumber::Overflow);
-        });
+        f.errors.connect(&action, &QAction::triggered, &action,
+                         [] { throw runtime::RunTimeError(runtime::ErrorNumber::Overflow); });
         action.trigger();
         QCOMPARE(f.platform.program.endedWith, std::optional<int>(1));
         QVERIFY(f.platform.messages.messages.front().prompt.startsWith("Run-time error '6'"));

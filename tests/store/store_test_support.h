@@ -43,8 +43,7 @@ void makeSqliteFile(const std::filesystem::path &file, const char *sql);
 int runUnprivileged(const std::function<int()> &check);
 
 // The kind of the StoreError that f throws; a test failure when it throws none.
-template<typename F>
-store::StoreErrorKind kindThrownBy(F &&f)
+template<typename F> store::StoreErrorKind kindThrownBy(F &&f)
 {
     try {
         f();
