@@ -9,19 +9,22 @@ e2e_fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts Xvfb on a display it picks itself (so that runs side by side never collide) and
+# exports DISPLAY.
 e2e_start_x() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    E2E_XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 1 50); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      sleep 0.1
-    done
-    kill "$E2E_XVFB_PID" 2>/dev/null
+  local number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  E2E_XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    if [ -s "$number_file" ]; then
+      export DISPLAY=":$(head -n 1 "$number_file")"
+      if xdpyinfo >/dev/null 2>&1; then
+        rm -f "$number_file"
+        return 0
+      fi
+    fi
+    sleep 0.1
   done
   e2e_fail "could not start Xvfb"
 }
@@ -78,4 +81,28 @@ e2e_key() {
   local window=$1; shift
   xdotool key --window "$window" --clearmodifiers "$@"
   sleep 0.3
+}
+
+# A work folder with the program and a new empty diary beside it, its own settings folder
+# and an X server. Sets work, XDG_CONFIG_HOME and DISPLAY; E2E_KEEP=1 keeps the folder.
+e2e_setup() {
+  local program=$1 make_diary=$2
+  work=$(mktemp -d)
+  export E2E_SHOTS=$work
+  trap 'kill "${E2E_PID:-}" 2>/dev/null; kill "${E2E_XVFB_PID:-}" 2>/dev/null; [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"' EXIT
+  mkdir -p "$work/program" "$work/config/Nevrin 96"
+  cp "$program" "$work/program/nevrin96"
+  "$make_diary" "$work/program/diary.mdb" || e2e_fail "could not make a diary"
+  export XDG_CONFIG_HOME=$work/config
+  unset QT_QPA_PLATFORM
+  e2e_start_x
+}
+
+# File > Exit on the diary window: the menu's last item.
+e2e_file_exit() {
+  local main=$1 menu=$2
+  e2e_click_twips "$main" "$menu" 100 5000
+  xdotool key alt+f
+  sleep 0.3
+  xdotool key Up Return
 }

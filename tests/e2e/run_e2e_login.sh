@@ -8,17 +8,8 @@ make_diary=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
 
-work=$(mktemp -d)
-export E2E_SHOTS=$work
-trap 'kill "${E2E_PID:-}" 2>/dev/null; kill "${E2E_XVFB_PID:-}" 2>/dev/null; [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"' EXIT
-
-mkdir -p "$work/program" "$work/config/Nevrin 96"
-cp "$program" "$work/program/nevrin96"
-"$make_diary" "$work/program/diary.mdb" || e2e_fail "could not make a diary"
-printf '[General]\nSession=yes\n' >"$work/config/Nevrin 96/Nevrin 96.ini"
-export XDG_CONFIG_HOME=$work/config
-unset QT_QPA_PLATFORM
-e2e_start_x
+e2e_setup "$program" "$make_diary"
+printf '[General]\nSession=yes\n' >"$XDG_CONFIG_HOME/Nevrin 96/Nevrin 96.ini"
 
 "$work/program/nevrin96" >"$work/out.log" 2>&1 &
 E2E_PID=$!
@@ -44,10 +35,7 @@ grep -qF 'PassPhrase="$argon2id$' "$settings" || e2e_fail "the password was not 
 grep -q 'Open Sesame' "$settings" && e2e_fail "the password stands in the settings in clear"
 echo "ok - protection saved with a hashed password"
 
-e2e_click_twips "$main" "$menu" 100 5000
-xdotool key alt+f
-sleep 0.3
-xdotool key Up Return
+e2e_file_exit "$main" "$menu"
 e2e_wait_exit "$E2E_PID" 10 >/dev/null || e2e_fail "File > Exit did not end the program"
 
 # Restart: the login window stands alone.
@@ -85,10 +73,7 @@ xdotool getwindowgeometry "$main" | grep -q "Geometry: 554x" || e2e_fail "not th
 e2e_wait_gone "Nevrin 96 Login" 5 || e2e_fail "the login window stayed"
 echo "ok - the right pair opens the diary window"
 
-e2e_click_twips "$main" "$menu" 100 5000
-xdotool key alt+f
-sleep 0.3
-xdotool key Up Return
+e2e_file_exit "$main" "$menu"
 status=$(e2e_wait_exit "$E2E_PID" 10) || e2e_fail "File > Exit did not end the program"
 [ "$status" = 0 ] || e2e_fail "the program ended with status $status"
 echo "1 passed, 0 failed"

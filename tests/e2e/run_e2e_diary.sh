@@ -8,16 +8,7 @@ make_diary=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e_lib.sh"
 
-work=$(mktemp -d)
-export E2E_SHOTS=$work
-trap 'kill "${E2E_PID:-}" 2>/dev/null; kill "${E2E_XVFB_PID:-}" 2>/dev/null; [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"' EXIT
-
-mkdir -p "$work/program" "$work/config"
-cp "$program" "$work/program/nevrin96"
-"$make_diary" "$work/program/diary.mdb" || e2e_fail "could not make a diary"
-export XDG_CONFIG_HOME=$work/config
-unset QT_QPA_PLATFORM
-e2e_start_x
+e2e_setup "$program" "$make_diary"
 
 "$work/program/nevrin96" >"$work/out.log" 2>&1 &
 E2E_PID=$!
@@ -69,10 +60,7 @@ e2e_wait_gone "About..." 10 || e2e_fail "Enter did not close the about box"
 echo "ok - about box opened and closed with Enter"
 
 # File > Exit.
-e2e_click_twips "$main" "$menu" 100 5000
-xdotool key alt+f
-sleep 0.3
-xdotool key Up Return
+e2e_file_exit "$main" "$menu"
 status=$(e2e_wait_exit "$E2E_PID" 10) || e2e_fail "File > Exit did not end the program"
 [ "$status" = 0 ] || e2e_fail "the program ended with status $status"
 echo "ok - File > Exit ended the program with status 0"
