@@ -9,6 +9,7 @@
 #include "windows/window_factories.h"
 
 #include <QApplication>
+#include <QFont>
 #include <memory>
 
 int main(int argc, char **argv)
@@ -18,6 +19,12 @@ int main(int argc, char **argv)
     // The program ends when no window is loaded, not when the last one is hidden: a hidden
     // diary window waits behind the login window.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The windows were laid out for the old runtime's default font, an 8-point sans serif;
+    // a larger default would spill the captions over their neighbours.
+    QFont defaultFont(QStringLiteral("MS Sans Serif"));
+    defaultFont.setPointSize(8);
+    defaultFont.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(defaultFont);
 
     runtime::QtMessageBoxes messages;
     runtime::SystemClock clock;
