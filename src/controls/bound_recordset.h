@@ -34,9 +34,10 @@ public:
 
     store::RecordSet &records() { return m_records; }
 
-private:
     // Stores what the bound controls changed in the record being left.
     void storeChangesBeforeMove();
+
+private:
     template<typename Move> void move(Move &&operation);
 
     DataControl &m_control;

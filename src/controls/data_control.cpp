@@ -70,6 +70,10 @@ void DataControl::close()
 
 void DataControl::Refresh()
 {
+    // Letting go of the diary is leaving its current record: what was typed into it is
+    // stored first, as a step to another record would, and never dropped unseen.
+    if (m_recordset)
+        m_recordset->storeChangesBeforeMove();
     close();
     if (!m_databaseName.isEmpty()) {
         translatingStoreErrors([this] {

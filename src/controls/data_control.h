@@ -41,7 +41,8 @@ public:
     QString RecordSource() const { return QStringLiteral("Date Sort"); }
 
     // Opens the named diary with a new record set, its first record current; with the empty
-    // name it lets go of the diary and holds no file open.
+    // name it lets go of the diary and holds no file open. Changes typed into the current
+    // record are stored first.
     void Refresh();
     bool isOpen() const { return m_recordset.has_value(); }
     bool hasCurrentRecord() const;

@@ -182,6 +182,24 @@ private slots:
         QCOMPARE(main.entrydate->text(), f.app.shortDateText());
     }
 
+    // Letting go of the diary (as a compaction does) keeps what was typed, like a step.
+    void lettingGoOfTheDiaryStoresWhatWasTyped()
+    {
+        AppFixture f;
+        windows::Main &main = f.loadMain();
+        f.handle([&] { main.newEntry(); });
+        main.entrydate->setText("07-07-2026");
+        typeEntry(main, "typed, never saved");
+        f.handle([&] {
+            main.Data1->setDatabaseName(QString());
+            main.Data1->Refresh();
+        });
+        QVERIFY(f.scripted.messages.messages.empty());
+        const auto stored = storedEntries(f.diaryPath());
+        QCOMPARE(stored.size(), size_t(1));
+        QCOMPARE(plainTextOf(stored[0].entry), QStringLiteral("typed, never saved"));
+    }
+
     void steppingAwayStoresTheChangesOfTheRecordLeft()
     {
         AppFixture f;
