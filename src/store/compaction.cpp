@@ -6,10 +6,12 @@
 #include "store_error.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -91,7 +93,38 @@ ScratchFile createUniqueBeside(const std::filesystem::path &diary)
         const int error = errno;
         raiseFileError(error, "Cannot create a scratch file in the folder of " + quoted(diary));
     }
+    // Held until the file is renamed or removed: a lock nobody holds marks a scratch file
+    // that a killed compaction left behind.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     return ScratchFile(fd, std::filesystem::path(name.data()));
+}
+
+// Scratch files that killed compactions left beside the diary take as much room as the diary
+// itself. One is removed only when no compaction holds its lock and it has not been written
+// for a while, so a compaction that has only just made its file is never disturbed.
+void removeStaleScratchFiles(const std::filesystem::path &diary)
+{
+    using namespace std::chrono_literals;
+    const std::string prefix = diary.filename().string() + ".compact-";
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(diary.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::error_code statError;
+        if (!entry.is_regular_file(statError) || statError)
+            continue;
+        const auto written = entry.last_write_time(statError);
+        if (statError || now - written < 10min)
+            continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(entry.path().c_str());
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -118,6 +151,7 @@ void compactInPlace(const std::filesystem::path &path)
     if (::stat(diary.c_str(), &status) != 0)
         raiseFileError(errno, "Cannot read " + quoted(diary));
 
+    removeStaleScratchFiles(diary);
     ScratchFile scratch = createUniqueBeside(diary);
     writeCompactedCopy(*database, scratch);
     // The new file takes the old one's place, so it keeps the old one's owner and mode;

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -170,6 +175,34 @@ TEST(Compaction, LeftoverScratchFilesDoNotBlock)
     EXPECT_EQ(entriesOf(diary), entries);
     EXPECT_EQ(snapshot(dir.path()).size(), 4u);
     EXPECT_EQ(readBytes(dir.file("diary.mdb.compact-abcdef")), "half a copy");
+}
+
+// A killed compaction's scratch file goes once it is stale; one that a running compaction
+// holds, a fresh one, and files that only look alike stay.
+TEST(Compaction, StaleScratchFilesAreRemoved)
+{
+    TempDir dir;
+    const auto diary = dir.file("diary.mdb");
+    makeWornDiary(diary);
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char *name : { "diary.mdb.compact-stale1", "diary.mdb.compact-held01",
+                              "diary.mdb.compact-notes.txt", "other.mdb.compact-stale2" }) {
+        writeBytes(dir.file(name), "half a copy");
+        std::filesystem::last_write_time(dir.file(name), hourAgo);
+    }
+    writeBytes(dir.file("diary.mdb.compact-fresh1"), "just begun");
+    const int held = ::open(dir.file("diary.mdb.compact-held01").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    compactInPlace(diary);
+    ::close(held);
+
+    EXPECT_FALSE(std::filesystem::exists(dir.file("diary.mdb.compact-stale1")));
+    for (const char *kept : { "diary.mdb.compact-held01", "diary.mdb.compact-notes.txt",
+                              "other.mdb.compact-stale2", "diary.mdb.compact-fresh1" })
+        EXPECT_TRUE(std::filesystem::exists(dir.file(kept))) << kept;
+    EXPECT_EQ(snapshot(dir.path()).size(), 5u);
 }
 
 struct InPlaceFailure
