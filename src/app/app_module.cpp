@@ -60,43 +60,44 @@ void AppModule::Pause(double seconds) const
     }
 }
 
+namespace {
+
+void setGroupVisible(const std::vector<QWidget *> &group, bool visible)
+{
+    for (QWidget *control : group)
+        control->setVisible(visible);
+}
+
+} // namespace
+
 void AppModule::ShowWelcome()
 {
-    windows::Main &form = main();
-    for (QWidget *control : form.welcomePage())
-        control->setVisible(true);
+    setGroupVisible(main().welcomePage(), true);
     gView = ViewWelcome;
 }
 
 void AppModule::HideWelcome()
 {
-    windows::Main &form = main();
-    for (QWidget *control : form.welcomePage())
-        control->setVisible(false);
+    setGroupVisible(main().welcomePage(), false);
     gView = ViewNone;
 }
 
 void AppModule::ShowMenuView()
 {
-    windows::Main &form = main();
-    for (QWidget *control : form.menuPage())
-        control->setVisible(true);
+    setGroupVisible(main().menuPage(), true);
     gView = ViewMenu;
 }
 
 void AppModule::HideMenuView()
 {
-    windows::Main &form = main();
-    for (QWidget *control : form.menuPage())
-        control->setVisible(false);
+    setGroupVisible(main().menuPage(), false);
     gView = ViewNone;
 }
 
 void AppModule::ShowEntryView()
 {
     windows::Main &form = main();
-    for (QWidget *control : form.entryEditor())
-        control->setVisible(true);
+    setGroupVisible(form.entryEditor(), true);
     form.setDataBarOn(true);
     gView = ViewEntry;
 }
@@ -104,8 +105,7 @@ void AppModule::ShowEntryView()
 void AppModule::HideEntryView()
 {
     windows::Main &form = main();
-    for (QWidget *control : form.entryEditor())
-        control->setVisible(false);
+    setGroupVisible(form.entryEditor(), false);
     form.setDataBarOn(false);
     gView = ViewNone;
 }

@@ -98,11 +98,13 @@ e2e_setup() {
   e2e_start_x
 }
 
-# File > Exit on the diary window: the menu's last item.
+# File > Exit on the diary window (the menu's last item); the program must end with 0.
 e2e_file_exit() {
-  local main=$1 menu=$2
+  local main=$1 menu=$2 status
   e2e_click_twips "$main" "$menu" 100 5000
   xdotool key alt+f
   sleep 0.3
   xdotool key Up Return
+  status=$(e2e_wait_exit "$E2E_PID" 10) || e2e_fail "File > Exit did not end the program"
+  [ "$status" = 0 ] || e2e_fail "the program ended with status $status"
 }
