@@ -2,9 +2,48 @@
 
 #include "run_time_error.h"
 
+#include <QFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace runtime {
+
+namespace {
+
+// QSettings reads almost any bytes as INI without complaint and, on its next write, re-encodes
+// whatever it made of them over the file. A file that is not INI text is someone's data, so it
+// is refused before anything is written: it must be UTF-8 without control characters, and every
+// line a section header, a comment or a key with its value.
+bool isIniText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return false;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    bool continued = false; // a value may go on after a backslash at the end of its line
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        for (const QChar c : line) {
+            if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
+                return false;
+        }
+        const QString trimmed = line.trimmed();
+        const bool continuation = continued;
+        continued = trimmed.endsWith(QLatin1Char('\\'));
+        if (continuation || trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';'))
+            || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']')))
+            continue;
+        if (!trimmed.contains(QLatin1Char('=')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 SettingsStore::SettingsStore(const QString &filePath)
     : m_settings(filePath, QSettings::IniFormat)
@@ -36,6 +75,7 @@ QString SettingsStore::read(const QString &section, const QString &key,
 
 void SettingsStore::write(const QString &section, const QString &key, const QString &text)
 {
+    checkStatus();
     const QString path = keyPath(section, key);
     m_settings.setValue(path, text);
     m_settings.sync();
@@ -51,10 +91,18 @@ void SettingsStore::write(const QString &section, const QString &key, const QStr
 
 void SettingsStore::checkStatus() const
 {
-    if (m_settings.status() != QSettings::NoError)
+    if (m_settings.status() != QSettings::NoError || !fileIsIniText())
         throw RunTimeError(
             ErrorNumber::SettingsAccess,
             QStringLiteral("Could not access the settings file %1").arg(m_settings.fileName()));
+}
+
+bool SettingsStore::fileIsIniText() const
+{
+    QFile file(m_settings.fileName());
+    if (!file.exists())
+        return true;
+    return file.open(QIODevice::ReadOnly) && isIniText(file.readAll());
 }
 
 } // namespace runtime

@@ -8,7 +8,8 @@ namespace runtime {
 
 // The per-user settings of the application, one INI file. Sections hold text values; a key
 // that exists gives its text, an empty text included, and only a missing key gives the
-// default. Every write is flushed at once.
+// default. Every write is flushed at once. A file that is not INI text is refused as it is
+// opened and before every write, and is never written over.
 class SettingsStore
 {
 public:
@@ -23,6 +24,7 @@ public:
 private:
     QString keyPath(const QString &section, const QString &key) const;
     void checkStatus() const;
+    bool fileIsIniText() const;
 
     mutable QSettings m_settings;
 };

@@ -71,6 +71,70 @@ private slots:
         QCOMPARE(store.read("General", "DataPath"), QString("/home/a,b/diary.mdb"));
     }
 
+    void fileThatIsNotIniIsRefusedAndNeverWritten_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QByteArray noise;
+        quint32 seed = 12345;
+        for (int i = 0; i < 4096; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            noise.append(char(seed >> 24));
+        }
+        QTest::newRow("random bytes") << noise;
+        QTest::newRow("nul inside a value") << QByteArray("[General]\nSession=n\0o\n", 21);
+        QTest::newRow("latin-1 text") << QByteArray("[General]\nDataPath=/home/j\xfcrgen\n");
+        QTest::newRow("a line that is no key") << QByteArray("[General]\nSession yes\n");
+    }
+    void fileThatIsNotIniIsRefusedAndNeverWritten()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("s.ini");
+        const auto writeFile = [&](const QByteArray &bytes) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        const auto fileBytes = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const auto expectAccessError = [](const auto &action) {
+            try {
+                action();
+                QFAIL("the settings file was not refused");
+            } catch (const runtime::RunTimeError &error) {
+                QCOMPARE(error.number(), runtime::ErrorNumber::SettingsAccess);
+            }
+        };
+
+        writeFile(content);
+        expectAccessError([&] { runtime::SettingsStore store(path); });
+        QCOMPARE(fileBytes(), content);
+
+        // The file turns bad while the program runs: the next write refuses it too.
+        writeFile("[General]\nSession=no\n");
+        runtime::SettingsStore store(path);
+        writeFile(content);
+        expectAccessError([&] { store.write("General", "Session", "yes"); });
+        QCOMPARE(fileBytes(), content);
+    }
+
+    void handWrittenIniIsAccepted()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("s.ini");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("; my settings\r\n[General]\r\n  Sound = False\r\n\r\n"
+                   "DataPath=/home/j\xc3\xbcrgen/diary.mdb\r\n");
+        file.close();
+        runtime::SettingsStore store(path);
+        QCOMPARE(store.read("General", "DataPath"), QString::fromUtf8("/home/jürgen/diary.mdb"));
+        store.write("General", "Session", "yes");
+        QCOMPARE(store.read("General", "Session"), QString("yes"));
+    }
+
     void unwritableFileIsARunTimeError()
     {
         QTemporaryDir dir;
