@@ -32,15 +32,38 @@ void BoundRecordset::storeChangesBeforeMove()
         translatingStoreErrors([this] { m_records.Update(); });
 }
 
+bool BoundRecordset::typedWithoutRecord() const
+{
+    return !m_control.hasCurrentRecord() && m_control.entryChanged();
+}
+
 template<typename Move> void BoundRecordset::move(Move &&operation)
 {
+    // Text typed where no record is current belongs to nothing that could be stored: moving
+    // on would drop it unseen.
+    if (typedWithoutRecord())
+        throw runtime::RunTimeError(runtime::ErrorNumber::NoCurrentRecord);
     storeChangesBeforeMove();
-    translatingStoreErrors(std::forward<Move>(operation));
+    try {
+        translatingStoreErrors(std::forward<Move>(operation));
+    } catch (const runtime::RunTimeError &) {
+        // The record left may have been stored or dropped by now: the controls show the
+        // record that is current, so that a later save cannot write into the wrong one.
+        m_control.showCurrentRecord();
+        throw;
+    }
     m_control.showCurrentRecord();
 }
 
 void BoundRecordset::AddNew()
 {
+    if (typedWithoutRecord()) {
+        // What was typed where no record was current becomes the new record's text, so that
+        // a save can store it at last.
+        translatingStoreErrors([this] { m_records.AddNew(); });
+        m_control.showCurrentRecord(DataControl::ShownFields::DateOnly);
+        return;
+    }
     move([this] { m_records.AddNew(); });
 }
 
@@ -89,10 +112,17 @@ QByteArray BoundRecordset::Bookmark() const
 
 void BoundRecordset::setBookmark(const QByteArray &bookmark)
 {
-    move([&] {
-        m_records.SetBookmark(
-            std::string_view(bookmark.constData(), static_cast<size_t>(bookmark.size())));
-    });
+    const std::string_view bytes(bookmark.constData(), static_cast<size_t>(bookmark.size()));
+    // Checked before the record being left is stored: a bookmark of a deleted record then
+    // changes nothing at all.
+    if (!m_records.holdsBookmark(bytes))
+        throw runtime::RunTimeError(runtime::ErrorNumber::InvalidBookmark);
+    move([&] { m_records.SetBookmark(bytes); });
+}
+
+std::ptrdiff_t BoundRecordset::AbsolutePosition() const
+{
+    return m_records.AbsolutePosition();
 }
 
 bool BoundRecordset::isBOF() const

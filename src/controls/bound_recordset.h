@@ -12,7 +12,8 @@ class DataControl;
 // The data control's record set as its callers use it: the engine's record set, with every
 // failure raised as a numbered run-time error and the bound controls kept in step. Changes
 // typed into the bound controls belong to the current record: Update stores them, and a
-// move stores them before it leaves the record.
+// move stores them before it leaves the record. A move whose record being left cannot be
+// stored fails and changes nothing.
 class BoundRecordset
 {
 public:
@@ -31,6 +32,7 @@ public:
     bool isBOF() const;
     bool isEOF() const;
     int RecordCount() const;
+    std::ptrdiff_t AbsolutePosition() const;
 
     store::RecordSet &records() { return m_records; }
 
@@ -39,6 +41,7 @@ public:
 
 private:
     template<typename Move> void move(Move &&operation);
+    bool typedWithoutRecord() const;
 
     DataControl &m_control;
     store::RecordSet &m_records;

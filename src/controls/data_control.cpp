@@ -51,11 +51,10 @@ DataControl::DataControl(QWidget *parent, store::DateOrder dateOrder)
     m_caption->setFrameShape(QFrame::Panel);
     m_caption->setFrameShadow(QFrame::Sunken);
 
-    connect(m_first, &QToolButton::clicked, this, [this] { step(&BoundRecordset::MoveFirst); });
-    connect(m_previous, &QToolButton::clicked, this,
-            [this] { step(&BoundRecordset::MovePrevious); });
-    connect(m_next, &QToolButton::clicked, this, [this] { step(&BoundRecordset::MoveNext); });
-    connect(m_last, &QToolButton::clicked, this, [this] { step(&BoundRecordset::MoveLast); });
+    connect(m_first, &QToolButton::clicked, this, [this] { step(BarStep::First); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { step(BarStep::Previous); });
+    connect(m_next, &QToolButton::clicked, this, [this] { step(BarStep::Next); });
+    connect(m_last, &QToolButton::clicked, this, [this] { step(BarStep::Last); });
     hide();
 }
 
@@ -137,7 +136,7 @@ bool DataControl::hasCurrentRecord() const
     }
 }
 
-void DataControl::showCurrentRecord()
+void DataControl::showCurrentRecord(ShownFields fields)
 {
     QString date;
     QString entry;
@@ -153,20 +152,54 @@ void DataControl::showCurrentRecord()
     }
     if (m_entryDate.show)
         m_entryDate.show(date);
-    if (m_entry.show)
+    if (m_entry.show && fields == ShownFields::All)
         m_entry.show(entry);
 }
 
-void DataControl::step(void (BoundRecordset::*move)())
+void DataControl::step(BarStep barStep)
 {
     if (!m_recordset)
         return;
     // The bar is the control's own: a step that cannot store the record being left says so
     // and stays on it, instead of ending the program.
     try {
-        ((*m_recordset).*move)();
+        stepWithinRecords(*m_recordset, barStep);
     } catch (const runtime::RunTimeError &error) {
         emit stepFailed(error.text());
+    }
+}
+
+// The bar never leaves the records for the blank places before the first and after the
+// last: there is nothing to show there, and nothing typed there could be stored.
+void DataControl::stepWithinRecords(BoundRecordset &records, BarStep barStep)
+{
+    const int count = records.RecordCount();
+    if (count == 0)
+        return;
+    const std::ptrdiff_t position = records.AbsolutePosition();
+    switch (barStep) {
+    case BarStep::First:
+        records.MoveFirst();
+        break;
+    case BarStep::Last:
+        records.MoveLast();
+        break;
+    case BarStep::Previous:
+        if (position == 0)
+            return;
+        if (!records.isBOF())
+            records.MovePrevious();
+        if (records.isBOF())
+            records.MoveFirst();
+        break;
+    case BarStep::Next:
+        if (position == count - 1)
+            return;
+        if (!records.isEOF())
+            records.MoveNext();
+        if (records.isEOF())
+            records.MoveLast();
+        break;
     }
 }
 

@@ -28,7 +28,7 @@ struct FieldBinding
 // The data control: opens the diary named by DatabaseName on Refresh, keeps a record set over
 // "Date Sort", shows the current record in the controls bound to "Entry Date" and "Entry",
 // and writes them back. Its bar, along the bottom edge of its window, steps from record to
-// record and is shown only while DataBarOn is set.
+// record, stopping at the first and the last, and is shown only while DataBarOn is set.
 class DataControl : public QWidget
 {
     Q_OBJECT
@@ -59,8 +59,10 @@ public:
     void bindEntryDate(FieldBinding binding) { m_entryDate = std::move(binding); }
     void bindEntry(FieldBinding binding) { m_entry = std::move(binding); }
 
-    // Shows the current record (or empty fields when there is none) in the bound controls.
-    void showCurrentRecord();
+    // Shows the current record (or empty fields when there is none) in the bound controls;
+    // DateOnly leaves the entry text as it stands.
+    enum class ShownFields { All, DateOnly };
+    void showCurrentRecord(ShownFields fields = ShownFields::All);
     // Puts what the bound controls changed into the current record; true when anything was.
     bool collectChanges(bool all);
     // Whether the user changed the bound entry text since the record was shown.
@@ -79,7 +81,9 @@ signals:
     void stepFailed(const QString &message);
 
 private:
-    void step(void (BoundRecordset::*move)());
+    enum class BarStep { First, Previous, Next, Last };
+    void step(BarStep barStep);
+    void stepWithinRecords(BoundRecordset &records, BarStep barStep);
     void close();
 
     store::DateOrder m_dateOrder;

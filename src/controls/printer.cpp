@@ -38,13 +38,22 @@ void Printer::setCopies(qint16 copies)
     m_printer.setCopyCount(copies);
 }
 
+QString Printer::jobRefusedText() const
+{
+    const QString output = m_printer.outputFileName();
+    const QString reason = output.isEmpty()
+        ? QStringLiteral("The printer \"%1\" cannot take the job.").arg(m_printer.printerName())
+        : QStringLiteral("The file \"%1\" cannot be written.").arg(output);
+    return runtime::errorText(runtime::ErrorNumber::PrintFailed) + QLatin1Char('\n') + reason;
+}
+
 QPainter &Printer::openDocument()
 {
     if (m_painter.isActive())
         return m_painter;
     // begin() fails when the printer cannot take a job: no queue, or a file not writable.
     if (!m_painter.begin(&m_printer))
-        throw runtime::RunTimeError(runtime::ErrorNumber::PrintFailed);
+        throw runtime::RunTimeError(runtime::ErrorNumber::PrintFailed, jobRefusedText());
     // Point sizes resolved for the printer's resolution, not the screen's.
     m_painter.setFont(QFont(m_font, &m_printer));
     m_currentY = 0;

@@ -47,6 +47,8 @@ public:
 
 private:
     QPainter &openDocument();
+    // Why no document could be opened, in the user's words.
+    QString jobRefusedText() const;
 
     QPrinter m_printer { QPrinter::HighResolution };
     QPainter m_painter;

@@ -37,17 +37,31 @@ runtime::ErrorNumber numberFor(store::StoreErrorKind kind)
     return ErrorNumber::DiskIo;
 }
 
+// The words of a text, without case or punctuation: "No current record." and "no current
+// record" say the same.
+QString wordsOf(const QString &text)
+{
+    QString words;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber())
+            words.append(c.toLower());
+        else if (!words.isEmpty() && !words.endsWith(QLatin1Char(' ')))
+            words.append(QLatin1Char(' '));
+    }
+    return words.trimmed();
+}
+
 } // namespace
 
 runtime::RunTimeError toRunTimeError(const store::StoreError &error)
 {
     const runtime::ErrorNumber number = numberFor(error.kind());
     // The table's text says what failed in the user's words; the store's detail (which file,
-    // what SQLite said) follows it.
+    // what SQLite said) follows it, unless it only repeats those words.
     const QString detail = QString::fromUtf8(error.what());
     const QString text = runtime::errorText(number);
-    return runtime::RunTimeError(
-        number, detail.isEmpty() || detail == text ? text : text + QStringLiteral("\n") + detail);
+    const bool saysMore = !detail.isEmpty() && wordsOf(detail) != wordsOf(text);
+    return runtime::RunTimeError(number, saysMore ? text + QStringLiteral("\n") + detail : text);
 }
 
 } // namespace controls

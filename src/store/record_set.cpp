@@ -288,6 +288,14 @@ std::size_t RecordSet::indexOf(std::int64_t key, std::int64_t sortKey) const
     return std::size_t(found - m_rows.begin());
 }
 
+bool RecordSet::holdsBookmark(std::string_view bytes) const
+{
+    const auto key = keyForBookmark(bytes);
+    return key && std::any_of(m_rows.begin(), m_rows.end(), [&](const RecordRow &row) {
+               return row.key == *key;
+           });
+}
+
 void RecordSet::SetBookmark(std::string_view bytes)
 {
     const auto key = keyForBookmark(bytes);

@@ -53,6 +53,11 @@ public:
     BookmarkBytes LastModified() const;
     BookmarkBytes Bookmark() const;
     void SetBookmark(std::string_view bytes);
+    // Whether the bookmark names one of the records read or stored through this record set.
+    bool holdsBookmark(std::string_view bytes) const;
+    // Index of the stored current record; -1 when none is current (a new record pending, the
+    // current one deleted, before the first or after the last).
+    std::ptrdiff_t AbsolutePosition() const { return hasStoredCurrent() ? m_position : -1; }
     std::size_t RecordCount() const { return m_rows.size(); }
 
     EditMode editMode() const { return m_mode; }

@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include "app/app_module.h"
+#include "runtime/report_errors.h"
 #include "runtime/twips.h"
 #include "runtime/uncaught_error_path.h"
 
@@ -64,9 +65,18 @@ void Main::Timer2_Timer()
         Timer2->stop();
 }
 
+// A row that cannot be reached (its entry deleted, or the changes of the entry being left
+// not storable) is reported and the current entry stays as it was.
 void Main::DBList1_RowChosen()
 {
-    Data1->Recordset().setBookmark(DBList1->ChosenRowBookmark());
+    try {
+        Data1->Recordset().setBookmark(DBList1->ChosenRowBookmark());
+    } catch (const runtime::RunTimeError &error) {
+        runtime::showErrorText(m_app.platform().messages, error);
+        // The list offered an entry that is gone: it should not offer it again.
+        if (error.number() == runtime::ErrorNumber::InvalidBookmark)
+            DBList1->ReloadList();
+    }
 }
 
 } // namespace windows

@@ -4,6 +4,7 @@
 
 #include "app/app_module.h"
 #include "runtime/pass_over_errors.h"
+#include "runtime/report_errors.h"
 #include "runtime/uncaught_error_path.h"
 
 namespace windows {
@@ -71,7 +72,9 @@ void Main::Label40_Click(qint16 index)
             beginEntry();
         } catch (const runtime::RunTimeError &error) {
             if (error.number() == runtime::ErrorNumber::NothingPending) {
-                beginEntry(); // nothing was pending; any error from here on is not caught
+                // Nothing was pending. A failure from here on is not passed over a second
+                // time; it is shown, and the steps not yet done are skipped.
+                runtime::reportingErrors(m_app.platform().messages, beginEntry);
                 return;
             }
             m_app.platform().messages.msgBox(QStringLiteral("Error: %1").arg(error.code()),

@@ -3,7 +3,7 @@
 #include "main_window.h"
 
 #include "app/app_module.h"
-#include "runtime/run_time_error.h"
+#include "runtime/report_errors.h"
 #include "runtime/uncaught_error_path.h"
 
 namespace windows {
@@ -26,7 +26,7 @@ void Main::mnuSaveAs_Click()
         // Cancel needs no word; any other failure means no file was written, and the user
         // must not take the export for done.
         if (error.number() != runtime::ErrorNumber::CancelSelected)
-            m_app.platform().messages.msgBox(error.text(), runtime::MsgBoxStyle::Exclamation);
+            runtime::showErrorText(m_app.platform().messages, error);
     }
 }
 
@@ -41,9 +41,12 @@ void Main::mnuPrint_Click()
         m_printer.print(header);
         Entry->SelPrint(m_printer.device(), m_printer.hDC(), m_printer.CurrentY());
         m_printer.EndDoc();
-    } catch (const runtime::RunTimeError &) {
+    } catch (const runtime::RunTimeError &error) {
         // A document left open would go out with whatever the next print adds to it.
         m_printer.KillDoc();
+        // Cancel needs no word; a print that failed must not pass for one that went out.
+        if (error.number() != runtime::ErrorNumber::CancelSelected)
+            runtime::showErrorText(m_app.platform().messages, error);
     }
     Entry->setRightMargin(PrintRightMargin);
 }

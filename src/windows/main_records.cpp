@@ -4,6 +4,7 @@
 
 #include "app/app_module.h"
 #include "runtime/pass_over_errors.h"
+#include "runtime/report_errors.h"
 #include "runtime/uncaught_error_path.h"
 
 namespace windows {
@@ -36,7 +37,13 @@ void Main::openDiary()
 
 void Main::newEntry()
 {
-    runtime::passOverErrors([this] { Data1->Recordset().AddNew(); });
+    // A new record is begun only once the record being left is stored: when that fails, the
+    // user is told why and nothing changes, least of all the date of the entry still shown.
+    // With no diary open nothing can be begun, and that is passed over.
+    if (Data1->isOpen() && !runtime::reportingErrors(m_app.platform().messages, [this] {
+            Data1->Recordset().AddNew();
+        }))
+        return;
     runtime::passOverErrors([this] { entrydate->setText(m_app.shortDateText()); });
     runtime::passOverErrors([this] { Entry->SetFocus(); });
 }
@@ -49,9 +56,10 @@ void Main::saveAndShowStored()
     DBList1->ReloadList();
 }
 
+// A save that fails leaves what was typed in the editor, unstored, and says why.
 void Main::mnuSaveEntry_Click()
 {
-    saveAndShowStored();
+    runtime::reportingErrors(m_app.platform().messages, [this] { saveAndShowStored(); });
 }
 
 void Main::Command3_Click()
@@ -61,23 +69,21 @@ void Main::Command3_Click()
     } catch (const runtime::RunTimeError &error) {
         if (entrydate->text().isEmpty()) {
             entrydate->setText(m_app.shortDateText());
-            saveAndShowStored(); // a second failure is not caught here
+            mnuSaveEntry_Click(); // once more, today's date; a failure is shown as the menu's
             return;
         }
         // The entry was not stored: say so, and leave the record as the user left it.
-        m_app.platform().messages.msgBox(error.text(), runtime::MsgBoxStyle::Exclamation);
+        runtime::showErrorText(m_app.platform().messages, error);
     }
 }
 
 void Main::deleteEntry()
 {
-    try {
+    runtime::reportingErrors(m_app.platform().messages, [this] {
         controls::BoundRecordset &records = Data1->Recordset();
         records.Delete();
         records.MoveNext();
-    } catch (const runtime::RunTimeError &error) {
-        m_app.platform().messages.msgBox(error.text(), runtime::MsgBoxStyle::Exclamation);
-    }
+    });
 }
 
 void Main::entrydate_DblClick()

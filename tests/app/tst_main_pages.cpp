@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(f.app.gView, quint8(app::ViewMenu));
     }
 
-    void newEntryFailingAfterNothingPendingIsUncaught()
+    void newEntryWithNoDiaryShowsTheErrorNumber()
     {
         AppFixture f;
         f.app.gDataPath.clear(); // no diary: the record set itself is missing (not 3020)
@@ -202,9 +202,7 @@ private slots:
         f.handle([&] { main.Label40_Click(1); });
         QCOMPARE(f.scripted.messages.messages.size(), size_t(1));
         QCOMPARE(f.scripted.messages.messages[0].prompt, QStringLiteral("Error: 91"));
-
-        // With the diary open but locked against writing by another program, Update finds
-        // nothing pending and the addition's own failure takes the uncaught path.
+        QVERIFY(!f.scripted.program.endedWith);
     }
 
     void readEntryOnAnEmptyDiaryShowsTheEditor()

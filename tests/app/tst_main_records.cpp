@@ -1,47 +1,11 @@
 #include "app_fixture.h"
+#include "diary_steps.h"
 #include "test_registry.h"
 
-#include "store/database.h"
-#include "store/record_set.h"
+#include "runtime/error_table.h"
 
 #include <QTest>
 #include <QToolButton>
-
-namespace {
-
-struct StoredEntry
-{
-    std::string date;
-    std::string entry;
-};
-
-// What the diary file holds, read through a connection of its own.
-std::vector<StoredEntry> storedEntries(const QString &path)
-{
-    store::Database database(path.toStdString());
-    store::RecordSet records(database, store::DateOrder::MonthDayYear);
-    std::vector<StoredEntry> entries;
-    for (const store::RecordRow &row : records.rows()) {
-        records.SetBookmark(store::bookmarkForKey(row.key));
-        entries.push_back({ records.entryDate(), records.entry() });
-    }
-    return entries;
-}
-
-QString plainTextOf(const std::string &rtf)
-{
-    controls::RichTextBox box(nullptr);
-    box.setTextRtf(QString::fromStdString(rtf));
-    return box.toPlainText();
-}
-
-void typeEntry(windows::Main &main, const QString &text)
-{
-    main.Entry->setPlainText(text);
-    main.Entry->document()->setModified(true);
-}
-
-} // namespace
 
 class TestMainRecords : public QObject
 {
@@ -83,16 +47,27 @@ private slots:
         QCOMPARE(main.DBList1->model()->rowCount(), 1);
     }
 
-    void menuSaveWithEmptyDateIsUncaught()
+    // Unlike the Save button, the menu's save does not date the entry itself: it says why it
+    // stored nothing and keeps the entry as the user left it.
+    void menuSaveWithEmptyDateIsReportedAndStoresNothing()
     {
         AppFixture f;
         windows::Main &main = f.loadMain();
         f.handle([&] { main.newEntry(); });
         f.handle([&] { main.entrydate_DblClick(); });
-        f.handle([&] { main.mnuSaveEntry_Click(); });
-        QCOMPARE(f.scripted.program.endedWith, std::optional<int>(1));
-        QVERIFY(f.scripted.messages.messages.front().prompt.contains("'3315'"));
+        typeEntry(main, "not dated yet");
+        main.mnuSaveEntry->trigger();
+        QVERIFY(!f.scripted.program.endedWith);
+        QCOMPARE(f.scripted.messages.messages.size(), size_t(1));
+        QVERIFY(f.scripted.messages.messages.front().prompt.startsWith(
+            runtime::errorText(runtime::ErrorNumber::EmptyFieldRefused)));
+        QCOMPARE(main.entrydate->text(), QString());
+        QCOMPARE(main.Entry->toPlainText(), QStringLiteral("not dated yet"));
         QVERIFY(storedEntries(f.diaryPath()).empty());
+
+        main.entrydate->setText(QStringLiteral("05-05-2026"));
+        main.mnuSaveEntry->trigger();
+        QCOMPARE(storedEntries(f.diaryPath()).size(), size_t(1));
     }
 
     // The Save button must not fail silently while a date is present: the user is told, and

@@ -1,4 +1,6 @@
+#include "act_as_nobody.h"
 #include "app_fixture.h"
+#include "diary_steps.h"
 #include "file_size_limit.h"
 #include "printed_pdf.h"
 #include "test_registry.h"
@@ -10,51 +12,12 @@
 #include <QFontInfo>
 #include <QTest>
 
-#include <unistd.h>
-
 namespace {
 
 const QString FormattedEntry =
     QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs20 Dear diary, "
                    "{\\b BOLDWORD} and {\\i italics}.\\par Second line}");
 const QString FormattedEntryText = QStringLiteral("Dear diary, BOLDWORD and italics.\nSecond line");
-
-// Makes a stored entry the current record, as the user would with New, typing and Save.
-void storeEntry(AppFixture &f, windows::Main &main, const QString &date, const QString &rtf)
-{
-    f.handle([&] { main.newEntry(); });
-    main.entrydate->setText(date);
-    main.Entry->setTextRtf(rtf);
-    main.Entry->document()->setModified(true);
-    f.handle([&] { main.mnuSaveEntry_Click(); });
-}
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Root writes into any folder: while this lives, the process acts as nobody.
-class ActAsNobody
-{
-public:
-    ActAsNobody()
-    {
-        if (::geteuid() == 0 && ::setegid(65534) == 0)
-            m_switched = ::seteuid(65534) == 0;
-    }
-    ~ActAsNobody()
-    {
-        if (m_switched && ::seteuid(0) == 0)
-            (void)::setegid(0);
-    }
-    ActAsNobody(const ActAsNobody &) = delete;
-    ActAsNobody &operator=(const ActAsNobody &) = delete;
-
-private:
-    bool m_switched = false;
-};
 
 enum class SaveFault { ReadOnlyFolder, MissingFolder, FullDisk };
 
@@ -92,7 +55,7 @@ private slots:
         QCOMPARE(call.title, QStringLiteral("Save Entry As"));
         QCOMPARE(call.filters, QStringLiteral("Text Document (*.txt)"));
         QCOMPARE(call.proposedName, QStringLiteral("Diary Entry.txt"));
-        QCOMPARE(QString::fromUtf8(contentsOf(target)), FormattedEntryText);
+        QCOMPARE(QString::fromUtf8(fileContents(target)), FormattedEntryText);
         QVERIFY(f.scripted.messages.messages.empty());
         QVERIFY(!f.scripted.program.endedWith);
     }
@@ -124,7 +87,7 @@ private slots:
         f.scripted.dialogs.saveAnswers.push_back(target);
         f.handle([&] { main.mnuSaveAs_Click(); });
 
-        QCOMPARE(QString::fromUtf8(contentsOf(target)), FormattedEntryText);
+        QCOMPARE(QString::fromUtf8(fileContents(target)), FormattedEntryText);
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList { name });
         QVERIFY(f.scripted.messages.messages.empty());
     }
@@ -308,17 +271,21 @@ private slots:
         QCOMPARE(main.printer().device()->copyCount(), 1);
     }
 
-    // Cancel, or a printer that cannot take the job, prints nothing and says nothing; the
-    // right margin is set all the same.
+    // Cancel, or a printer that cannot take the job, prints nothing; the right margin is set
+    // all the same. Cancel says nothing, while a failed print says why: it must not pass for
+    // one that went out.
     void printThatDoesNotHappenStillSetsTheRightMargin_data()
     {
         QTest::addColumn<bool>("cancel");
-        QTest::newRow("cancelled") << true;
-        QTest::newRow("printer fails") << false;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cancelled") << true << QString();
+        QTest::newRow("output file cannot be written")
+            << false << QStringLiteral("Printer error\nThe file \"%1\" cannot be written.");
     }
     void printThatDoesNotHappenStillSetsTheRightMargin()
     {
         QFETCH(bool, cancel);
+        QFETCH(QString, message);
         AppFixture f;
         windows::Main &main = f.loadMain();
         storeEntry(f, main, QStringLiteral("03/07/2026"), FormattedEntry);
@@ -333,8 +300,16 @@ private slots:
         QCOMPARE(main.Entry->RightMargin(), 7604.788);
         QVERIFY(!main.printer().documentOpen());
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::AllEntries), before);
-        QVERIFY(f.scripted.messages.messages.empty());
         QVERIFY(!f.scripted.program.endedWith);
+        if (message.isEmpty()) {
+            QVERIFY(f.scripted.messages.messages.empty());
+            return;
+        }
+        QCOMPARE(f.scripted.messages.messages.size(), size_t(1));
+        const testsupport::ShownMessage &shown = f.scripted.messages.messages.front();
+        QCOMPARE(shown.prompt, message.arg(pdf));
+        QCOMPARE(shown.style, 48);
+        QVERIFY(shown.title.isEmpty());
     }
 };
 

@@ -158,18 +158,24 @@ TEST_F(DiaryFixture, BookmarksSurviveOtherRecordsDeletion)
         records().SetBookmark(marks[1]);
         EXPECT_EQ(records().entryDate(), "01-02-2024");
         EXPECT_EQ(records().entry(), "day 2");
-        for (const int gone : { 0, 2, 4 })
+        for (const int gone : { 0, 2, 4 }) {
+            EXPECT_FALSE(records().holdsBookmark(marks[gone]));
             EXPECT_EQ(kindThrownBy([&] { records().SetBookmark(marks[gone]); }),
                       StoreErrorKind::InvalidBookmark);
+        }
+        EXPECT_TRUE(records().holdsBookmark(marks[3]));
+        EXPECT_TRUE(records().holdsBookmark(added));
         EXPECT_EQ(records().entry(), "day 2"); // a refused bookmark moves nothing
         records().SetBookmark(added);
         EXPECT_EQ(records().entry(), "added later");
         reopen(MDY);
     }
     for (const BookmarkBytes &bad : { BookmarkBytes(), BookmarkBytes("abc"),
-                                      BookmarkBytes(8, '\xff'), BookmarkBytes(9, '\x01') })
+                                      BookmarkBytes(8, '\xff'), BookmarkBytes(9, '\x01') }) {
+        EXPECT_FALSE(records().holdsBookmark(bad));
         EXPECT_EQ(kindThrownBy([&] { records().SetBookmark(bad); }),
                   StoreErrorKind::InvalidBookmark);
+    }
 }
 
 TEST_F(DiaryFixture, EmptyDateIsRefusedAndTheRecordStaysPending)
@@ -206,13 +212,17 @@ TEST_F(DiaryFixture, DeleteThenMoveNextShowsTheFollowingRecord)
     add("01-03-2024", "c");
     records().MoveFirst();
     records().MoveNext();
+    EXPECT_EQ(records().AbsolutePosition(), 1);
     records().Delete();
+    EXPECT_EQ(records().AbsolutePosition(), -1);
     EXPECT_EQ(kindThrownBy([&] { records().entry(); }), StoreErrorKind::NoCurrentRecord);
     records().MoveNext();
     EXPECT_EQ(records().entry(), "c");
+    EXPECT_EQ(records().AbsolutePosition(), 1);
     records().Delete();
     records().MoveNext();
     EXPECT_TRUE(records().isEOF());
+    EXPECT_EQ(records().AbsolutePosition(), -1);
     EXPECT_EQ(kindThrownBy([&] { records().Delete(); }), StoreErrorKind::NoCurrentRecord);
     EXPECT_EQ(kindThrownBy([&] { records().MoveNext(); }), StoreErrorKind::NoCurrentRecord);
     records().MovePrevious();
