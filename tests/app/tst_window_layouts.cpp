@@ -73,6 +73,13 @@ const char *nameOf(WindowId id)
     return "?";
 }
 
+void addEveryWindow()
+{
+    QTest::addColumn<WindowId>("window");
+    for (const WindowId id : EveryWindow)
+        QTest::newRow(nameOf(id)) << id;
+}
+
 // What a caption needs and where it may show, in its control's coordinates.
 struct Caption
 {
@@ -236,12 +243,7 @@ private slots:
         QCOMPARE(ran, clicked.isEmpty() ? QStringList() : QStringList { clicked });
     }
 
-    void everyCaptionShowsWholeInItsPlace_data()
-    {
-        QTest::addColumn<WindowId>("window");
-        for (const WindowId id : EveryWindow)
-            QTest::newRow(nameOf(id)) << id;
-    }
+    void everyCaptionShowsWholeInItsPlace_data() { addEveryWindow(); }
     void everyCaptionShowsWholeInItsPlace()
     {
         QFETCH(WindowId, window);
@@ -348,12 +350,7 @@ private slots:
 
     // A window centred before its first show stands where centring after the show puts it:
     // its outer size counts the border and caption bar that the window manager adds.
-    void centringBeforeTheFirstShowCountsTheFrame_data()
-    {
-        QTest::addColumn<WindowId>("window");
-        for (const WindowId id : EveryWindow)
-            QTest::newRow(nameOf(id)) << id;
-    }
+    void centringBeforeTheFirstShowCountsTheFrame_data() { addEveryWindow(); }
     void centringBeforeTheFirstShowCountsTheFrame()
     {
         QFETCH(WindowId, window);
