@@ -45,7 +45,8 @@ void RecordSet::rekeyDatesNewlyUnderstood()
         row->sortKey = key;
         m_rekeyedRows.push_back(*row);
     }
-    std::sort(m_rows.begin(), m_rows.end(), comesBefore);
+    if (!m_rekeyedRows.empty())
+        std::sort(m_rows.begin(), m_rows.end(), comesBefore);
     m_sortKeysStale = true;
 }
 
