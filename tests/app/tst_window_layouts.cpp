@@ -277,15 +277,17 @@ private slots:
         QVERIFY(checked > 0);
     }
 
-    // The font stands in for the one the layouts were made for: no wider than a metric match
-    // of Arial, which the check above shows to fit.
-    void windowsUseTheProgramFont()
+    // The layouts' sans serif is missing on Linux; what stands in must be a metric match of
+    // Arial, not the platform's wider fallback, in every window.
+    void windowsUseAMetricMatchOfArial()
     {
         AppFixture f;
+        const QStringList matches = { "Liberation Sans", "Arimo", "Arial" };
         for (const WindowId id : EveryWindow) {
             OpenWindow form(f, id);
-            QCOMPARE(QFontInfo(form->font()).family(), QFontInfo(runtime::programFont()).family());
-            QCOMPARE(form->font().pointSize(), 8);
+            const QFontInfo font(form->font());
+            QVERIFY2(matches.contains(font.family()), qPrintable(font.family()));
+            QCOMPARE(font.pointSize(), 8);
         }
     }
 
