@@ -1,5 +1,6 @@
 #include "app/app_module.h"
 #include "runtime/process_control.h"
+#include "runtime/program_font.h"
 #include "runtime/qt_file_dialogs.h"
 #include "runtime/qt_message_boxes.h"
 #include "runtime/settings_location.h"
@@ -9,7 +10,6 @@
 #include "windows/window_factories.h"
 
 #include <QApplication>
-#include <QFont>
 #include <memory>
 
 int main(int argc, char **argv)
@@ -19,12 +19,8 @@ int main(int argc, char **argv)
     // The program ends when no window is loaded, not when the last one is hidden: a hidden
     // diary window waits behind the login window.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The windows were laid out for the old runtime's default font, an 8-point sans serif;
-    // a larger default would spill the captions over their neighbours.
-    QFont defaultFont(QStringLiteral("MS Sans Serif"));
-    defaultFont.setPointSize(8);
-    defaultFont.setStyleHint(QFont::SansSerif);
-    QApplication::setFont(defaultFont);
+    // Message and file boxes in the windows' font.
+    QApplication::setFont(runtime::programFont());
 
     runtime::QtMessageBoxes messages;
     runtime::SystemClock clock;

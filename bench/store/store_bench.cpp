@@ -21,13 +21,15 @@ namespace {
 constexpr auto MDY = store::DateOrder::MonthDayYear;
 
 // What the diary window does at load: open, fill the record set and the list of dates, and
-// show the first record's body.
+// show the first record's body. Argument 1 opens the diary under a day-first locale, other
+// than the one it was written under.
 void BM_OpenAndList(benchmark::State &state)
 {
     const auto &path = benchDiary();
+    const auto order = state.range(0) == 0 ? MDY : store::DateOrder::DayMonthYear;
     for (auto _ : state) {
         store::Database database(path);
-        store::RecordSet records(database, MDY);
+        store::RecordSet records(database, order);
         std::vector<std::string> listRows;
         listRows.reserve(records.RecordCount());
         for (const store::RecordRow &row : records.rows())
@@ -37,7 +39,7 @@ void BM_OpenAndList(benchmark::State &state)
     }
     state.counters["rows"] = EntryCount;
 }
-BENCHMARK(BM_OpenAndList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // For comparison: the same keys and dates read from the table, where the bodies are.
 void BM_ListFromTableWithBodies(benchmark::State &state)

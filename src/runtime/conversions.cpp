@@ -8,15 +8,17 @@ namespace runtime {
 
 namespace {
 
-bool parseNumber(const QString &text, double *value)
+// The number a text holds. A number too large even for a double (309 digits or more) is
+// still a number: it overflows, it is no type mismatch.
+double parseNumber(const QString &text)
 {
     bool ok = false;
     const double parsed = text.trimmed().toDouble(&ok);
-    if (ok && std::isfinite(parsed)) {
-        *value = parsed;
-        return true;
-    }
-    return false;
+    if (ok && std::isfinite(parsed))
+        return parsed;
+    if (std::isinf(parsed))
+        throw RunTimeError(ErrorNumber::Overflow);
+    throw RunTimeError(ErrorNumber::TypeMismatch);
 }
 
 } // namespace
@@ -28,18 +30,12 @@ Boolean textToBoolean(const QString &text)
         return BoolTrue;
     if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return BoolFalse;
-    double number = 0;
-    if (parseNumber(trimmed, &number))
-        return toBoolean(number != 0);
-    throw RunTimeError(ErrorNumber::TypeMismatch);
+    return toBoolean(parseNumber(trimmed) != 0);
 }
 
 qint16 textToInteger(const QString &text)
 {
-    double number = 0;
-    if (!parseNumber(text, &number))
-        throw RunTimeError(ErrorNumber::TypeMismatch);
-    const double rounded = std::nearbyint(number); // the default rounding mode: half to even
+    const double rounded = std::nearbyint(parseNumber(text)); // default rounding: half to even
     if (rounded < -32768.0 || rounded > 32767.0)
         throw RunTimeError(ErrorNumber::Overflow);
     return static_cast<qint16>(rounded);

@@ -1,8 +1,11 @@
 #include "form.h"
 
 #include "line_control.h"
+#include "program_font.h"
+#include "system_color.h"
 #include "twips.h"
 #include "twips_line.h"
+#include "window_frame.h"
 #include "window_registry.h"
 
 #include <QChildEvent>
@@ -94,6 +97,8 @@ Form::Form(WindowRegistry &registry, WindowId id, Qt::WindowFlags flags)
     m_layout->setSpacing(0);
     m_layout->addWidget(m_client);
     m_client->setObjectName(QStringLiteral("client"));
+    // The layouts were made for this font; the platform's own would not fit them.
+    setFont(programFont());
 }
 
 void Form::setClientSizeTwips(int width, int height, bool resizable)
@@ -124,6 +129,24 @@ void Form::setBackgroundPicture(const QPixmap &picture)
     static_cast<ClientArea *>(m_client)->setPicture(picture);
 }
 
+void Form::setDrawnSingleBorder()
+{
+    m_drawnBorder = true;
+    m_layout->setContentsMargins(1, 1, 1, 1);
+    m_layout->activate();
+}
+
+void Form::paintEvent(QPaintEvent *event)
+{
+    if (m_drawnBorder) {
+        constexpr int WindowFrameColor = 6;
+        QPainter painter(this);
+        painter.setPen(systemColor(WindowFrameColor, palette()));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    QWidget::paintEvent(event);
+}
+
 void Form::Move(float left, float top)
 {
     m_left = left;
@@ -134,12 +157,14 @@ void Form::Move(float left, float top)
 
 double Form::outerWidthTwips() const
 {
-    return pixelsToTwips(frameGeometry().width());
+    const QMargins frame = windowFrameMargins(*this);
+    return pixelsToTwips(width() + frame.left() + frame.right());
 }
 
 double Form::outerHeightTwips() const
 {
-    return pixelsToTwips(frameGeometry().height());
+    const QMargins frame = windowFrameMargins(*this);
+    return pixelsToTwips(height() + frame.top() + frame.bottom());
 }
 
 void Form::place(QWidget *control, double left, double top, double width, double height)
@@ -161,15 +186,22 @@ void Form::setDefaultButton(QPushButton *button)
 {
     m_defaultButton = button;
     button->setDefault(true);
-    // Every button takes Enter itself while it has the focus.
-    for (QPushButton *other : findChildren<QPushButton *>())
-        other->setAutoDefault(true);
 }
 
 void Form::keyPressEvent(QKeyEvent *event)
 {
-    // Enter that no control took (a text box passes it on) belongs to the default button.
-    if (m_defaultButton && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A focused command button takes Enter itself, whether or not the window has a default
+    // button; Enter that any other control passes on belongs to the default button.
+    if (auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        focused && focused->isEnabled()) {
+        focused->click();
+        return;
+    }
+    if (m_defaultButton && m_defaultButton->isEnabled()) {
         m_defaultButton->click();
         return;
     }

@@ -33,8 +33,13 @@ public:
     void setClientSizeTwips(int width, int height, bool resizable = false);
     void setMenuBar(QMenuBar *menuBar);
     void setBackgroundPicture(const QPixmap &picture);
+    // A one-pixel border in the window frame colour around the client area, drawn by the
+    // window itself: the single border of a window that has no caption bar, which no window
+    // manager draws.
+    void setDrawnSingleBorder();
 
-    // Outer place and size in twips. Left and Top keep the fractions they were given.
+    // Outer place and size in twips, border and caption bar included, even before the window
+    // manager has framed the window. Left and Top keep the fractions they were given.
     float Left() const { return m_left; }
     float Top() const { return m_top; }
     void Move(float left, float top);
@@ -42,7 +47,7 @@ public:
     double outerHeightTwips() const;
 
     // The button whose Click runs when Enter is pressed in the window, unless the focus is on
-    // another button, which takes the Enter itself.
+    // another button. A focused button takes Enter itself in every window.
     void setDefaultButton(QPushButton *button);
 
     // Places a control on the client area (or inside a container) by its twips rectangle.
@@ -60,6 +65,7 @@ protected:
     // The close box unloads the window; a window may refuse or do more.
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     virtual void closeBox(QCloseEvent *event);
 
     WindowRegistry &registry() const { return m_registry; }
@@ -70,6 +76,7 @@ private:
     QVBoxLayout *m_layout;
     QWidget *m_client;
     QPushButton *m_defaultButton = nullptr;
+    bool m_drawnBorder = false;
     float m_left = 0;
     float m_top = 0;
 };

@@ -16,8 +16,9 @@ inline constexpr std::int64_t NotADateSortKey = 100000000;
 // locale's order, with four- or two-digit years (00-68 are 2000-2068, 69-99 are 1969-1999).
 std::int64_t dateSortKey(std::string_view text, DateOrder order);
 
-// Names the rules that made a diary's stored keys; keys made under other rules (another
-// locale's order, an older version of these rules) are made again.
+// Names the rules under which a diary's stored keys were last checked. Under other rules
+// (another locale's order, a newer version of these rules) a text that was stored as no date
+// may read as one, and then gets its key; every other stored key is kept.
 std::string sortScheme(DateOrder order);
 
 } // namespace store

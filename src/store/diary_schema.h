@@ -8,11 +8,11 @@ namespace store::schema {
 //                     record's key is never given again, so a bookmark can never name another
 //                     record); "Entry Date" any text but '' ; "Entry" the RTF document;
 //                     "Sort Key" the chronological key of the date (see dateSortKey),
-//                     computed when the record is written.
+//                     computed when the date is written and kept while it stays.
 //   "Date Sort Order" covering index (sort key, id, date): the list of dates is read from it
 //                     alone, a few MB, never from the table pages that hold the bodies.
-//   "Diary Meta"      name/value pairs; "sort scheme" names the rules that made the stored
-//                     sort keys.
+//   "Diary Meta"      name/value pairs; "sort scheme" names the rules under which the
+//                     stored sort keys were last checked.
 //
 // user_version is the schema version.
 inline constexpr int Version = 1;

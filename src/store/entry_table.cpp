@@ -7,7 +7,8 @@ namespace store {
 
 EntryTable::EntryTable(Connection &connection)
     : m_connection(connection)
-    , m_record(connection, R"(SELECT "Entry Date", "Entry" FROM "Date Sort" WHERE id = ?1)")
+    , m_record(connection,
+               R"(SELECT "Entry Date", "Entry", "Sort Key" FROM "Date Sort" WHERE id = ?1)")
     , m_entry(connection, R"(SELECT "Entry" FROM "Date Sort" WHERE id = ?1)")
     , m_insert(connection, R"(INSERT INTO "Date Sort" ("Entry Date", "Entry", "Sort Key")
                               VALUES (?1, ?2, ?3) RETURNING id)")
@@ -38,7 +39,8 @@ std::optional<StoredRecord> EntryTable::record(std::int64_t key)
     m_record.bind(1, key);
     std::optional<StoredRecord> found;
     if (m_record.step())
-        found = StoredRecord { std::string(m_record.textAt(0)), std::string(m_record.textAt(1)) };
+        found = StoredRecord { std::string(m_record.textAt(0)), std::string(m_record.textAt(1)),
+                               m_record.int64At(2) };
     m_record.reset();
     return found;
 }

@@ -17,6 +17,7 @@ struct StoredRecord
 {
     std::string date;
     std::string entry;
+    std::int64_t sortKey = 0;
 };
 
 // The SQL of the record source "Date Sort", with its statements prepared once. Writes take
@@ -41,7 +42,8 @@ public:
 
     // The rules that made the stored sort keys; empty when the diary does not say.
     std::string storedSortScheme();
-    // Stores the sort keys that rows hold and the scheme that made them.
+    // Stores the sort keys that rows hold, and the scheme under which the diary's keys were
+    // last checked.
     void rewriteSortKeys(const std::vector<RecordRow> &rows, const std::string &scheme);
     // Records that the stored keys were made under scheme.
     void storeSortScheme(const std::string &scheme);

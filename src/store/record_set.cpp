@@ -24,14 +24,45 @@ RecordSet::RecordSet(Database &database, DateOrder order)
     , m_table(database.connection())
     , m_rows(m_table.loadRows())
 {
-    if (m_table.storedSortScheme() != sortScheme(m_order)) {
-        // Opening changes nothing on disk: the keys are made again here, and stored by the
-        // next Update.
-        for (RecordRow &row : m_rows)
-            row.sortKey = dateSortKey(row.date, m_order);
-        std::sort(m_rows.begin(), m_rows.end(), comesBefore);
-        m_sortKeysStale = true;
+    if (m_table.storedSortScheme() != sortScheme(m_order))
+        rekeyDatesNewlyUnderstood();
+}
+
+void RecordSet::rekeyDatesNewlyUnderstood()
+{
+    // Each stored key stays as the rules of its writer made it: a diary written with day-first
+    // dates keeps its order when it is read where dates are month first. Only a text that
+    // those rules took for no date, and these rules read as one, gets a key. Opening changes
+    // nothing on disk: the new keys are stored by the next Update.
+    const auto firstUndated = std::lower_bound(m_rows.begin(), m_rows.end(),
+                                               RecordRow { 0, NotADateSortKey, {} }, comesBefore);
+    for (auto row = firstUndated; row != m_rows.end(); ++row) {
+        if (row->sortKey != NotADateSortKey)
+            continue;
+        const std::int64_t key = dateSortKey(row->date, m_order);
+        if (key == NotADateSortKey)
+            continue;
+        row->sortKey = key;
+        m_rekeyedRows.push_back(*row);
     }
+    if (!m_rekeyedRows.empty())
+        std::sort(m_rows.begin(), m_rows.end(), comesBefore);
+    m_sortKeysStale = true;
+}
+
+std::int64_t RecordSet::sortKeyFor(const RecordRow &stored, std::string_view date) const
+{
+    // An unchanged date keeps the key it was stored with, whatever the locale says now.
+    if (date == stored.date && stored.sortKey != NotADateSortKey)
+        return stored.sortKey;
+    return dateSortKey(date, m_order);
+}
+
+void RecordSet::storeNewKeys()
+{
+    if (!m_sortKeysStale)
+        return;
+    m_table.rewriteSortKeys(m_rekeyedRows, sortScheme(m_order));
 }
 
 bool RecordSet::hasStoredCurrent() const
@@ -142,6 +173,7 @@ void RecordSet::Update()
     }
     dropPending();
     m_sortKeysStale = false;
+    m_rekeyedRows.clear();
 }
 
 void RecordSet::storeAddition()
@@ -149,8 +181,7 @@ void RecordSet::storeAddition()
     RecordRow row { 0, 0, m_pendingDate.value_or(std::string()) };
     row.sortKey = dateSortKey(row.date, m_order);
     Transaction transaction(m_database.connection());
-    if (m_sortKeysStale)
-        m_table.rewriteSortKeys(m_rows, sortScheme(m_order));
+    storeNewKeys();
     row.key = m_table.insert(row.date, row.sortKey, m_pendingEntry.value_or(std::string()));
     transaction.commit();
 
@@ -171,12 +202,11 @@ void RecordSet::storeEdit()
     const std::size_t index = std::size_t(m_position);
     RecordRow row = storedCurrent();
     if (m_pendingDate) {
+        row.sortKey = sortKeyFor(row, *m_pendingDate);
         row.date = *m_pendingDate;
-        row.sortKey = dateSortKey(row.date, m_order);
     }
     Transaction transaction(m_database.connection());
-    if (m_sortKeysStale)
-        m_table.rewriteSortKeys(m_rows, sortScheme(m_order));
+    storeNewKeys();
     if (!m_table.update(row.key, m_pendingDate, row.sortKey, m_pendingEntry))
         throw StoreError(StoreErrorKind::NoCurrentRecord,
                          "The current record was deleted by another program");
@@ -300,8 +330,7 @@ void RecordSet::SetBookmark(std::string_view bytes)
 {
     const auto key = keyForBookmark(bytes);
     auto stored = key ? m_table.record(*key) : std::nullopt;
-    const std::size_t index =
-        stored ? indexOf(*key, dateSortKey(stored->date, m_order)) : m_rows.size();
+    const std::size_t index = stored ? indexOf(*key, stored->sortKey) : m_rows.size();
     if (index == m_rows.size())
         throw StoreError(StoreErrorKind::InvalidBookmark, "Not a valid bookmark");
     dropPending();

@@ -27,7 +27,8 @@ class RecordSet
 {
 public:
     // Reads the rows and makes the first record current. order is the locale's order of
-    // short dates, which decides where an ambiguous date such as 3/4/2024 sorts.
+    // short dates, which decides where an ambiguous date such as 3/4/2024 sorts when it is
+    // written; a stored record keeps the place it was given then.
     RecordSet(Database &database, DateOrder order);
 
     // Starts a new empty record, which is current until Update stores it or it is dropped;
@@ -78,6 +79,9 @@ private:
     void dropPending();
     void storeAddition();
     void storeEdit();
+    void rekeyDatesNewlyUnderstood();
+    std::int64_t sortKeyFor(const RecordRow &stored, std::string_view date) const;
+    void storeNewKeys();
     std::size_t placeFor(const RecordRow &row) const;
     std::size_t indexOf(std::int64_t key, std::int64_t sortKey) const;
 
@@ -93,8 +97,10 @@ private:
     std::optional<std::string> m_pendingDate;
     std::optional<std::string> m_pendingEntry;
     std::optional<std::int64_t> m_lastModified;
-    // The stored sort keys were made under other rules; the next Update stores ours.
+    // The diary was last opened for writing under other rules; the next Update stores the
+    // keys these rules gave to dates the old ones did not read, and the rules' name.
     bool m_sortKeysStale = false;
+    std::vector<RecordRow> m_rekeyedRows;
     mutable std::int64_t m_loadedKey = 0;
     mutable std::string m_loadedEntry;
 };

@@ -40,6 +40,10 @@ Compress::Compress(runtime::WindowRegistry &registry, app::AppModule &app)
     // A text box keeps CR LF as one line break; a text document would make two of it.
     Text1->setPlainText(QString(Message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     Text1->setFrameShape(QFrame::NoFrame);
+    // A multi-line text box of this kind has no scroll bars, and the message fits it whole.
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->document()->setDocumentMargin(1);
     QPalette palette = Text1->palette();
     palette.setColor(QPalette::Base, QColor(192, 192, 192));
     Text1->setPalette(palette);

@@ -89,11 +89,7 @@ void Options::layOut()
     place(Label3, 120, 3240, 1935, 255);
     place(Text1, 120, 3480, 5415, 285);
 
-    // No default button: Enter in a box does nothing.
-    for (QPushButton *button : { Command1, Command2 }) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    // No default button: Enter in a box does nothing; on a button it clicks that button.
 
     QWidget *const order[] = { chkPasswordProtection,
                                UserName,

@@ -6,14 +6,15 @@
 namespace windows {
 
 Splash::Splash(runtime::WindowRegistry &registry, app::AppModule &app)
-    : runtime::Form(registry, runtime::WindowId::Splash,
-                    Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : runtime::Form(registry, runtime::WindowId::Splash, Qt::FramelessWindowHint)
     , Label3(new runtime::Label(QStringLiteral("Please wait, loading"), client()))
     , m_app(app)
 {
     setObjectName(QStringLiteral("Splash"));
     setWindowTitle(QString());
     setWindowIcon(diaryIcon());
+    // No caption bar, so no frame from the window manager: the window draws its own border.
+    setDrawnSingleBorder();
     setClientSizeTwips(6105, 4065);
     setBackgroundPicture(QPixmap(QStringLiteral(":/splash.png")));
     Label3->setObjectName(QStringLiteral("Label3"));

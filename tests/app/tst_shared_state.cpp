@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "runtime/run_time_error.h"
+#include "runtime/window_frame.h"
 #include "test_registry.h"
 
 #include <QFile>
@@ -144,7 +145,12 @@ private slots:
         f.app.CenterForm(about);
         QCOMPARE(about.Left(), float((screen.width() * 15.0 - about.outerWidthTwips()) / 2));
         QCOMPARE(about.Top(), float((screen.height() * 15.0 - about.outerHeightTwips()) / 2));
-        QVERIFY(qAbs(about.frameGeometry().center().x() - screen.center().x()) <= 1);
+        // Never shown, it counts the frame that the window manager will put around it; a
+        // window's place is that of its frame.
+        const QMargins frame = runtime::windowFrameMargins(about);
+        const QRect outer(about.pos(), about.size().grownBy(frame));
+        QVERIFY(qAbs(outer.center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(outer.center().y() - screen.center().y()) <= 1);
     }
 
     void pauseWaitsSecondsPlusOne_data()

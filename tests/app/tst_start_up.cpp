@@ -120,6 +120,7 @@ private slots:
                                      << "sometimes" << 13;
         QTest::newRow("overflow") << "Compress"
                                   << "99999" << 6;
+        QTest::newRow("overflow beyond a double") << "Compress" << QString(400, '9') << 6;
         QTest::newRow("no diary anywhere") << "DataPath"
                                            << "/nonexistent/x.mdb" << 3024;
     }

@@ -21,6 +21,7 @@ private slots:
         QTest::newRow("other number") << "-1" << -1;
         QTest::newRow("empty") << "" << int(ErrorNumber::TypeMismatch);
         QTest::newRow("word") << "yes" << int(ErrorNumber::TypeMismatch);
+        QTest::newRow("beyond a double") << QString(400, '9') << int(ErrorNumber::Overflow);
     }
     void booleans()
     {
@@ -48,6 +49,15 @@ private slots:
         QTest::newRow("overflow") << "32768" << 0 << int(ErrorNumber::Overflow);
         QTest::newRow("underflow") << "-32769" << 0 << int(ErrorNumber::Overflow);
         QTest::newRow("huge") << "1e30" << 0 << int(ErrorNumber::Overflow);
+        // However long the number, it is a number: past a double's range it still overflows.
+        QTest::newRow("300 digits") << QString(300, '9') << 0 << int(ErrorNumber::Overflow);
+        QTest::newRow("309 digits") << QString(309, '9') << 0 << int(ErrorNumber::Overflow);
+        QTest::newRow("5000 digits") << QString(5000, '9') << 0 << int(ErrorNumber::Overflow);
+        QTest::newRow("negative, 400 digits")
+            << QLatin1Char('-') + QString(400, '9') << 0 << int(ErrorNumber::Overflow);
+        QTest::newRow("exponent beyond a double") << "1e999" << 0 << int(ErrorNumber::Overflow);
+        QTest::newRow("digits then a word")
+            << QString(400, '9') + QLatin1Char('x') << 0 << int(ErrorNumber::TypeMismatch);
         QTest::newRow("word") << "forty" << 0 << int(ErrorNumber::TypeMismatch);
         QTest::newRow("empty") << "" << 0 << int(ErrorNumber::TypeMismatch);
     }

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DateSortKey, SchemeDiffersByOrder)
 {
-    // Stored keys made under one order must be recognised as stale under another.
+    // A diary opened under another order must have its undated texts read again.
     EXPECT_NE(store::sortScheme(MDY), store::sortScheme(DMY));
     EXPECT_NE(store::sortScheme(DMY), store::sortScheme(YMD));
     EXPECT_NE(store::sortScheme(MDY), store::sortScheme(YMD));

@@ -316,22 +316,88 @@ TEST_F(DiaryFixture, RowsInMemoryMatchAFreshReadAfterRandomWork)
     }
 }
 
-TEST_F(DiaryFixture, ChangedLocaleOrderResortsAndIsStoredWithTheNextUpdate)
+// A diary written under one order of short dates and read under another.
+struct LocaleCase
+{
+    const char *name;
+    DateOrder writtenUnder;
+    std::vector<std::string> written;
+    DateOrder readUnder;
+    std::vector<std::string> listed; // by both orders, before and after an addition
+    std::string added; // written under the reading order
+    std::vector<std::string> listedWithAddition;
+};
+
+class LocaleTest : public DiaryFixture, public testing::WithParamInterface<LocaleCase>
+{
+};
+
+TEST_P(LocaleTest, KeepsTheOrderItWasWrittenIn)
+{
+    const LocaleCase &c = GetParam();
+    reopen(c.writtenUnder);
+    for (const std::string &date : c.written)
+        add(date, "written on " + date);
+    const FolderSnapshot written = snapshot(m_dir.path());
+    reopen(c.readUnder);
+    EXPECT_EQ(datesOf(records()), c.listed);
+    EXPECT_EQ(snapshot(m_dir.path()), written) << "opening wrote to the diary";
+    add(c.added, "added");
+    EXPECT_EQ(datesOf(records()), c.listedWithAddition);
+    for (const DateOrder order : { c.readUnder, c.writtenUnder }) {
+        reopen(order);
+        EXPECT_EQ(datesOf(records()), c.listedWithAddition);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, LocaleTest,
+    testing::Values(LocaleCase { "day_first_read_month_first",
+                                 DMY,
+                                 { "14.12.26", "3.1.27", "Tuesday", "25.12.26", "1.12.26" },
+                                 MDY,
+                                 { "1.12.26", "14.12.26", "25.12.26", "3.1.27", "Tuesday" },
+                                 "12/20/26",
+                                 { "1.12.26", "14.12.26", "12/20/26", "25.12.26", "3.1.27",
+                                   "Tuesday" } },
+                    LocaleCase { "ambiguous_dates_keep_their_reading",
+                                 DMY,
+                                 { "3/4/2024", "2/5/2024", "1/3/2024" },
+                                 MDY,
+                                 { "1/3/2024", "3/4/2024", "2/5/2024" },
+                                 "2/1/2024",
+                                 { "2/1/2024", "1/3/2024", "3/4/2024", "2/5/2024" } },
+                    // A text the writer took for no date, which these rules read, gets its place.
+                    LocaleCase { "newly_understood_date",
+                                 DMY,
+                                 { "12/25/2026", "1/12/2026", "later" },
+                                 MDY,
+                                 { "1/12/2026", "12/25/2026", "later" },
+                                 "1/1/2027",
+                                 { "1/12/2026", "12/25/2026", "1/1/2027", "later" } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DiaryFixture, StoringAnUnchangedDateUnderAnotherOrderKeepsItsPlace)
 {
     reopen(DMY);
     add("3/4/2024", "third of April");
     add("2/5/2024", "second of May");
-    add("1/3/2024", "first of March");
-    const FolderSnapshot written = snapshot(m_dir.path());
+    const std::vector<std::string> listed { "3/4/2024", "2/5/2024" };
     reopen(MDY);
-    EXPECT_EQ(datesOf(records()),
-              (std::vector<std::string> { "1/3/2024", "2/5/2024", "3/4/2024" }));
-    EXPECT_EQ(snapshot(m_dir.path()), written) << "opening wrote to the diary";
-    add("2/1/2024", "first of February");
-    const std::vector<std::string> expected { "1/3/2024", "2/1/2024", "2/5/2024", "3/4/2024" };
-    EXPECT_EQ(datesOf(records()), expected);
+    records().MoveFirst();
+    ASSERT_EQ(records().entryDate(), "3/4/2024");
+    // The diary window stores the date with every save, changed or not.
+    records().setEntryDate("3/4/2024");
+    records().setEntry("still the third of April");
+    records().Update();
+    EXPECT_EQ(datesOf(records()), listed);
     reopen(MDY);
-    EXPECT_EQ(datesOf(records()), expected);
+    EXPECT_EQ(datesOf(records()), listed);
+    // A date that is changed takes the key of the rules in force.
+    records().MoveFirst();
+    records().setEntryDate("6/1/2024");
+    records().Update();
+    EXPECT_EQ(datesOf(records()), (std::vector<std::string> { "2/5/2024", "6/1/2024" }));
 }
 
 } // namespace
