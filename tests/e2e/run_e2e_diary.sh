@@ -13,7 +13,7 @@ e2e_setup "$program" "$make_diary"
 "$work/program/nevrin96" >"$work/out.log" 2>&1 &
 E2E_PID=$!
 
-# The start-up window comes first: 407 x 271 pixels, no caption.
+# The start-up window comes first: 407 x 271 pixels inside a one-pixel border, no caption.
 splash=""
 for _ in $(seq 1 100); do
   splash=$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | head -n 1)
@@ -21,7 +21,7 @@ for _ in $(seq 1 100); do
   sleep 0.05
 done
 [ -n "$splash" ] || e2e_fail "no start-up window"
-xdotool getwindowgeometry "$splash" | grep -q "Geometry: 407x271" \
+xdotool getwindowgeometry "$splash" | grep -q "Geometry: 409x273" \
   || e2e_fail "the first window is not the start-up window: $(xdotool getwindowgeometry "$splash")"
 echo "ok - start-up window shown"
 
