@@ -44,7 +44,7 @@ std::string firstDifference(const DiaryEntries &stored, const DiaryEntries &expe
                 + " instead of " + entry.date;
         if (found->second.body != entry.body)
             return "entry " + std::to_string(key)
-                + " is torn: its text is neither before nor after";
+                + " holds other text than its last returned save: torn, or rolled back";
     }
     for (const auto &[key, entry] : stored) {
         if (!expected.count(key))
