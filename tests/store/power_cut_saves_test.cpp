@@ -176,6 +176,7 @@ TEST(PowerCut, SavesAreWholeOrNotThereAndNoReturnedSaveIsLost)
     DiaryEntries acknowledged;
     const std::size_t points = powerCutPoints(400);
     std::size_t whole = 0;
+    std::size_t journalsLeft = 0;
     std::uint64_t diskCalls = 0;
     for (std::size_t point = 0; point < points; ++point) {
         std::optional<Change> inFlight;
@@ -203,6 +204,7 @@ TEST(PowerCut, SavesAreWholeOrNotThereAndNoReturnedSaveIsLost)
         }
         // The next point goes on from the disk as the cut left it, with any journal still
         // to roll back; the check reads a copy, so the rollback there changes nothing.
+        journalsLeft += disked.count("diary.mdb-journal");
         replaceFiles(disk.path(), disked);
         replaceFiles(check.path(), disked);
         const std::string fault =
@@ -210,9 +212,10 @@ TEST(PowerCut, SavesAreWholeOrNotThereAndNoReturnedSaveIsLost)
         ASSERT_EQ(fault, "") << "after power cut " << point << " of " << points;
         ++whole;
     }
-    std::printf("power cuts during saves: %zu tried, %zu left a whole diary; %llu disk calls, "
-                "%zu entries at the end\n",
-                points, whole, static_cast<unsigned long long>(diskCalls), acknowledged.size());
+    std::printf("power cuts during saves: %zu tried, %zu left a whole diary, %zu of them with a "
+                "journal to roll back; %llu disk calls, %zu entries at the end\n",
+                points, whole, journalsLeft, static_cast<unsigned long long>(diskCalls),
+                acknowledged.size());
 }
 
 } // namespace
