@@ -53,7 +53,7 @@ int recordCompaction(const std::filesystem::path &log, const std::filesystem::pa
     if (child == 0) {
         const int quiet = ::open("/dev/null", O_WRONLY);
         ::dup2(quiet, STDOUT_FILENO);
-        ::execlp("strace", "strace", "-o", log.c_str(), "-qq", "-xx", "-s", "16777216", "-e",
+        ::execlp("strace", "strace", "-f", "-o", log.c_str(), "-qq", "-xx", "-s", "16777216", "-e",
                  "trace=%file,%desc", "--", NEVRIN_POWER_CUT_COMPACTOR, diary.c_str(),
                  static_cast<char *>(nullptr));
         ::_exit(127);

@@ -146,8 +146,14 @@ void FileCallTrace::open(const std::vector<std::string> &args, std::size_t pathA
     m_descriptors[result] = Descriptor { inode, 0 };
 }
 
-void FileCallTrace::readLine(const std::string &line)
+void FileCallTrace::readLine(const std::string &tracedLine)
 {
+    // Under -f every line begins with the process id; one process's calls all share one
+    // descriptor table here, which holds for a program that does not fork.
+    const std::size_t callStart = tracedLine.find_first_not_of("0123456789 ");
+    const std::string line = callStart == std::string::npos ? "" : tracedLine.substr(callStart);
+    if (line.find("<unfinished ...>") != std::string::npos)
+        return m_unmodelled.push_back("calls of several threads at once");
     // name(arguments)<blanks that align the results> = result
     const std::size_t open = line.find('(');
     const std::size_t equals = line.rfind(" = ");

@@ -31,7 +31,7 @@ private:
         std::int64_t position = 0;
     };
 
-    void readLine(const std::string &line);
+    void readLine(const std::string &tracedLine);
     void open(const std::vector<std::string> &args, std::size_t pathArg, long result);
     std::string nameInFolder(const std::string &path) const;
     bool namesTheFolder(const std::vector<std::string> &args) const;

@@ -180,7 +180,7 @@ TEST(PowerCut, SavesAreWholeOrNotThereAndNoReturnedSaveIsLost)
     std::uint64_t diskCalls = 0;
     for (std::size_t point = 0; point < points; ++point) {
         std::optional<Change> inFlight;
-        std::map<std::string, std::string> disked;
+        std::map<std::string, std::string> diskAfterCut;
         {
             PowerCutVfs vfs(disk.path(), random());
             // Up to a few saves' worth of calls, so that every step of a save is hit, and
@@ -200,13 +200,13 @@ TEST(PowerCut, SavesAreWholeOrNotThereAndNoReturnedSaveIsLost)
             }
             ASSERT_TRUE(vfs.isCut()) << "the power never went";
             diskCalls += vfs.diskCalls();
-            disked = vfs.diskAfterCut();
+            diskAfterCut = vfs.diskAfterCut();
         }
         // The next point goes on from the disk as the cut left it, with any journal still
         // to roll back; the check reads a copy, so the rollback there changes nothing.
-        journalsLeft += disked.count("diary.mdb-journal");
-        replaceFiles(disk.path(), disked);
-        replaceFiles(check.path(), disked);
+        journalsLeft += diskAfterCut.count("diary.mdb-journal");
+        replaceFiles(disk.path(), diskAfterCut);
+        replaceFiles(check.path(), diskAfterCut);
         const std::string fault =
             judge(StoredDiary::read(check.file("diary.mdb")), acknowledged, inFlight);
         ASSERT_EQ(fault, "") << "after power cut " << point << " of " << points;

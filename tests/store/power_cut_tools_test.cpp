@@ -62,8 +62,9 @@ TEST(FileCallTrace, ReadsWhatChangedTheFolderFromStraceOutput)
         + ", O_RDWR) = 4\n" + "pwrite64(3, " + hex("abc") + ", 3, 10) = 3\n" + "write(4, "
         + hex("zz")
         + ", 2) = 2\n"
-        // strace pads short calls so that their results line up.
-        + "fdatasync(3)                            = 0\n" + "unlink(" + hex(folder + "/missing")
+        // strace pads short calls so that their results line up, and under -f names the
+        // process first.
+        + "4242 fdatasync(3)                       = 0\n" + "unlink(" + hex(folder + "/missing")
         + ") = -1 ENOENT (No such file or directory)\n" + "write(1, " + hex("done\n") + ", 5) = 5\n"
         + "lseek(3, 100, SEEK_SET)                 = 100\n" + "write(3, " + hex("xy") + ", 2) = 2\n"
         + "rename(" + hex(folder + "/a") + ", " + hex(folder + "/b") + ") = 0\n"
@@ -176,7 +177,7 @@ TEST(PowerCutVfs, LosesWhatWasNotSyncedAndNothingThatWas)
         for (std::uint64_t seed = 0; seed < 60; ++seed) {
             TempDir disk;
             TempDir check;
-            std::map<std::string, std::string> disked;
+            std::map<std::string, std::string> diskAfterCut;
             {
                 PowerCutVfs vfs(disk.path(), seed);
                 sqlite3 *db = nullptr;
@@ -193,9 +194,9 @@ TEST(PowerCutVfs, LosesWhatWasNotSyncedAndNothingThatWas)
                           SQLITE_OK);
                 EXPECT_TRUE(vfs.isCut());
                 sqlite3_close(db);
-                disked = vfs.diskAfterCut();
+                diskAfterCut = vfs.diskAfterCut();
             }
-            outcomes.insert(valuesAfterCut(disked, check.path()));
+            outcomes.insert(valuesAfterCut(diskAfterCut, check.path()));
         }
         EXPECT_EQ(outcomes.count("1,2"), 1u);
         EXPECT_EQ(outcomes.size() > 1, c.mayLoseTheSecondRow) << outcomes.size() << " outcomes";
