@@ -114,8 +114,8 @@ TEST(PowerCut, CompactionLeavesAWholeDiaryInEveryCrashState)
     ASSERT_EQ(renames, 1) << "the recorded calls do not show the compaction";
 
     const CrashStateExplorer explorer(trace.calls(), initial);
-    const std::uint64_t seed = std::random_device()();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::uint64_t seed = powerCutSeed();
+    SCOPED_TRACE(seedNote(seed));
     std::mt19937_64 random(seed);
     const std::size_t randomPlans = std::max<std::size_t>(2, powerCutPoints(400) / 100);
     std::set<std::size_t> seen;

@@ -169,8 +169,8 @@ TEST(PowerCut, SavesAreWholeOrNotThereAndNoReturnedSaveIsLost)
     const auto diary = disk.file("diary.mdb");
     store::createEmptyDiary(diary);
 
-    const std::uint64_t seed = std::random_device()();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::uint64_t seed = powerCutSeed();
+    SCOPED_TRACE(seedNote(seed));
     std::mt19937_64 random(seed);
     ChangeMaker changes(random);
     DiaryEntries acknowledged;
