@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -131,10 +132,7 @@ TEST(PowerCut, CompactionLeavesAWholeDiaryInEveryCrashState)
                 key += name + '\0' + bytes + '\0';
             if (!seen.insert(std::hash<std::string>()(key)).second)
                 continue;
-            for (const auto &entry : std::filesystem::directory_iterator(check.path()))
-                std::filesystem::remove(entry.path());
-            for (const auto &[name, bytes] : disk)
-                writeBytes(check.file(name), bytes);
+            restore(check.path(), disk);
             const std::string fault =
                 judge(StoredDiary::read(check.file("diary.mdb")), before.entries, output);
             ASSERT_EQ(fault, "") << "power cut after " << prefix << " of " << explorer.callCount()

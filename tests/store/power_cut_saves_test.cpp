@@ -153,15 +153,6 @@ std::string judge(const StoredDiary &diary, DiaryEntries &acknowledged,
     return {};
 }
 
-void replaceFiles(const std::filesystem::path &folder,
-                  const std::map<std::string, std::string> &files)
-{
-    for (const auto &entry : std::filesystem::directory_iterator(folder))
-        std::filesystem::remove(entry.path());
-    for (const auto &[name, bytes] : files)
-        writeBytes(folder / name, bytes);
-}
-
 TEST(PowerCut, SavesAreWholeOrNotThereAndNoReturnedSaveIsLost)
 {
     TempDir disk;
@@ -205,8 +196,8 @@ TEST(PowerCut, SavesAreWholeOrNotThereAndNoReturnedSaveIsLost)
         // The next point goes on from the disk as the cut left it, with any journal still
         // to roll back; the check reads a copy, so the rollback there changes nothing.
         journalsLeft += diskAfterCut.count("diary.mdb-journal");
-        replaceFiles(disk.path(), diskAfterCut);
-        replaceFiles(check.path(), diskAfterCut);
+        restore(disk.path(), diskAfterCut);
+        restore(check.path(), diskAfterCut);
         const std::string fault =
             judge(StoredDiary::read(check.file("diary.mdb")), acknowledged, inFlight);
         ASSERT_EQ(fault, "") << "after power cut " << point << " of " << points;

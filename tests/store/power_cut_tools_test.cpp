@@ -146,8 +146,7 @@ TEST(CrashStateExplorer, FindsEveryStateOfAReplacement)
 std::string valuesAfterCut(const std::map<std::string, std::string> &disk,
                            const std::filesystem::path &folder)
 {
-    for (const auto &[name, bytes] : disk)
-        writeBytes(folder / name, bytes);
+    restore(folder, disk);
     sqlite3 *db = nullptr;
     sqlite3_open_v2((folder / "t.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     std::string values;
