@@ -9,7 +9,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xdotool imagemagick poppler-utils fonts-liberation2 unrtf
-  dbus at-spi2-core sqlite3 x11-utils bc
+  dbus at-spi2-core sqlite3 x11-utils bc strace
 )
 
 missing=()

@@ -41,6 +41,14 @@ FolderSnapshot snapshot(const std::filesystem::path &folder)
     return files;
 }
 
+void restore(const std::filesystem::path &folder, const FolderSnapshot &files)
+{
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove(entry.path());
+    for (const auto &[name, bytes] : files)
+        writeBytes(folder / name, bytes);
+}
+
 std::string readBytes(const std::filesystem::path &file)
 {
     std::ifstream in(file, std::ios::binary);

@@ -30,6 +30,8 @@ private:
 // Every file in a folder with its bytes, to show that something left the disk untouched.
 using FolderSnapshot = std::map<std::string, std::string>;
 FolderSnapshot snapshot(const std::filesystem::path &folder);
+// Makes the folder hold exactly the files of the snapshot.
+void restore(const std::filesystem::path &folder, const FolderSnapshot &files);
 
 std::string readBytes(const std::filesystem::path &file);
 void writeBytes(const std::filesystem::path &file, const std::string &bytes);
