@@ -8,6 +8,8 @@
 #include "windows/main_window.h"
 #include "windows/options_window.h"
 
+#include "store/database.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,11 +31,14 @@ std::filesystem::path fsPath(const QString &path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-// Every file in a folder with its bytes.
+// Every file in a folder with its bytes, but for the diary's lock file: it holds nothing, and
+// it comes and goes with the programs that have the diary open.
 std::map<QString, QByteArray> snapshot(const QString &folder)
 {
     std::map<QString, QByteArray> files;
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (name.endsWith(QLatin1String(".lock")))
+            continue;
         QFile file(QDir(folder).filePath(name));
         if (file.open(QIODevice::ReadOnly))
             files[name] = file.readAll();
@@ -270,6 +275,26 @@ private slots:
         QVERIFY2(prompt.startsWith(QStringLiteral("Run-time error '%1':").arg(error)),
                  qPrintable(prompt));
         QVERIFY(snapshot(f.dir.path()) == before);
+    }
+
+    // Another copy of the program that has the diary open makes the compaction fail as any
+    // failure of the copy does, with the diary left as it was.
+    void aDiaryOpenInAnotherProgramIsNotCompacted()
+    {
+        AppFixture f;
+        fillAndThin(f.diaryPath(), 200);
+        f.loadMain();
+        const store::Database otherProgram(fsPath(f.diaryPath()));
+        const auto before = snapshot(f.dir.path());
+
+        f.handle([&] { f.app.CompactDiary(false); });
+
+        QCOMPARE(f.scripted.program.endedWith, std::optional<int>(1));
+        QCOMPARE(f.scripted.messages.messages.size(), std::size_t(1));
+        const QString prompt = f.scripted.messages.messages.front().prompt;
+        QVERIFY2(prompt.contains(QStringLiteral("in use by another program")), qPrintable(prompt));
+        QVERIFY(snapshot(f.dir.path()) == before);
+        QCOMPARE(f.app.gCompressing, runtime::BoolFalse);
     }
 
     void aFolderThatCannotBeWrittenLeavesTheDiaryAsItWas()
