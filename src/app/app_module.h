@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_settings.h"
+#include "diary_window.h"
 #include "view_codes.h"
 
 #include "runtime/boolean.h"
@@ -11,10 +12,6 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
-
-namespace windows {
-class Main;
-}
 
 namespace app {
 
@@ -71,7 +68,7 @@ public:
     QString fixedDateText() const;
 
     // The diary window, loaded first when it is not.
-    windows::Main &main() const;
+    DiaryWindow &diaryWindow() const;
 
 private:
     runtime::Platform &m_platform;

@@ -3,7 +3,6 @@
 #include "controls/data_control.h"
 #include "controls/store_errors.h"
 #include "store/compaction.h"
-#include "windows/main_window.h"
 
 #include <QFile>
 
@@ -19,7 +18,7 @@ void AppModule::CompactDiary(bool reloadMain)
     gCompressing = runtime::BoolTrue;
     m_registry.show(runtime::WindowId::Compress);
 
-    controls::DataControl *data = main().Data1;
+    controls::DataControl *data = &diaryWindow().dataControl();
     data->Refresh();
     data->setDatabaseName(QString());
     data->Refresh();
@@ -38,7 +37,7 @@ void AppModule::CompactDiary(bool reloadMain)
         ShowMenuView();
     }
 
-    data = main().Data1;
+    data = &diaryWindow().dataControl();
     data->setDatabaseName(gDataPath);
     data->Refresh();
 

@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(bar->value(), 100);
         QVERIFY(!compress.Timer1->isActive());
         QVERIFY(!f.registry.isLoaded(WindowId::Compress));
-        QVERIFY(f.app.main().isVisible());
+        QVERIFY(f.main().isVisible());
     }
 
     void compressNowReloadsMainOnItsMainMenuPage()
@@ -165,7 +165,7 @@ private slots:
 
         QVERIFY(!f.scripted.program.endedWith);
         QVERIFY(oldMain.isNull());
-        windows::Main &main = f.app.main();
+        windows::Main &main = f.main();
         QVERIFY(main.isVisible());
         QCOMPARE(f.app.gView, quint8(app::ViewMenu));
         QVERIFY(main.Label40[1]->isVisibleTo(&main));
@@ -208,8 +208,8 @@ private slots:
         QCOMPARE(testsupport::summarise(fsPath(other)), otherBefore);
         QCOMPARE(snapshot(f.dir.path()).at("diary.mdb"), firstDiary);
         QVERIFY(!QFileInfo::exists(f.dir.filePath("typed, not saved.mdb")));
-        QCOMPARE(f.app.main().Data1->DatabaseName(), other);
-        QCOMPARE(f.app.main().Data1->Recordset().RecordCount(), int(otherBefore.entries));
+        QCOMPARE(f.main().Data1->DatabaseName(), other);
+        QCOMPARE(f.main().Data1->Recordset().RecordCount(), int(otherBefore.entries));
     }
 
     void aLeftoverScratchFileDoesNotBlock()
