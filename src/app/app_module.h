@@ -71,6 +71,10 @@ public:
     DiaryWindow &diaryWindow() const;
 
 private:
+    // Lets go of the diary through the diary window's data control; false, after telling the
+    // user why, when what was typed into the current record could not be stored first.
+    bool letGoOfDiary();
+
     runtime::Platform &m_platform;
     runtime::WindowRegistry &m_registry;
     AppSettings m_settings;

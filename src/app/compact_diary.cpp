@@ -2,11 +2,35 @@
 
 #include "controls/data_control.h"
 #include "controls/store_errors.h"
+#include "runtime/message_boxes.h"
+#include "runtime/run_time_error.h"
 #include "store/compaction.h"
 
 #include <QFile>
 
 namespace app {
+
+namespace {
+
+// The Compress window's timer closes it only once gCompressing is False again, and shows the
+// diary window that a compaction at start-up leaves hidden: so every way out resets it.
+class CompressingFlag
+{
+public:
+    explicit CompressingFlag(runtime::Boolean &flag)
+        : m_flag(flag)
+    {
+        m_flag = runtime::BoolTrue;
+    }
+    ~CompressingFlag() { m_flag = runtime::BoolFalse; }
+    CompressingFlag(const CompressingFlag &) = delete;
+    CompressingFlag &operator=(const CompressingFlag &) = delete;
+
+private:
+    runtime::Boolean &m_flag;
+};
+
+} // namespace
 
 void AppModule::CompactDiary(bool reloadMain)
 {
@@ -15,13 +39,11 @@ void AppModule::CompactDiary(bool reloadMain)
     if (gCompressing == runtime::BoolTrue)
         return;
 
-    gCompressing = runtime::BoolTrue;
+    const CompressingFlag compressing(gCompressing);
     m_registry.show(runtime::WindowId::Compress);
 
-    controls::DataControl *data = &diaryWindow().dataControl();
-    data->Refresh();
-    data->setDatabaseName(QString());
-    data->Refresh();
+    if (!letGoOfDiary())
+        return;
     m_platform.clock.runPendingEvents(0);
 
     if (reloadMain)
@@ -37,11 +59,25 @@ void AppModule::CompactDiary(bool reloadMain)
         ShowMenuView();
     }
 
-    data = &diaryWindow().dataControl();
-    data->setDatabaseName(gDataPath);
-    data->Refresh();
+    controls::DataControl &data = diaryWindow().dataControl();
+    data.setDatabaseName(gDataPath);
+    data.Refresh();
+}
 
-    gCompressing = runtime::BoolFalse;
+bool AppModule::letGoOfDiary()
+{
+    controls::DataControl &data = diaryWindow().dataControl();
+    // Letting go stores what was typed first. When that fails, compacting would only end the
+    // program and take the text with it: the diary stays open, the text in the editor, unstored.
+    try {
+        data.Refresh();
+    } catch (const runtime::RunTimeError &error) {
+        m_platform.messages.msgBox(error.text(), runtime::MsgBoxStyle::Exclamation);
+        return false;
+    }
+    data.setDatabaseName(QString());
+    data.Refresh();
+    return true;
 }
 
 } // namespace app

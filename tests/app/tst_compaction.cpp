@@ -70,6 +70,12 @@ void processDeferredDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void typeEntry(windows::Main &main, const QString &text)
+{
+    main.Entry->setPlainText(text);
+    main.Entry->document()->setModified(true);
+}
+
 QString childProgram()
 {
     return QStringLiteral(NEVRIN_BIN_DIR "/tst_app_compaction_child");
@@ -275,6 +281,80 @@ private slots:
         QVERIFY2(prompt.startsWith(QStringLiteral("Run-time error '%1':").arg(error)),
                  qPrintable(prompt));
         QVERIFY(snapshot(f.dir.path()) == before);
+    }
+
+    // Letting go of the diary stores what was typed first; when that store fails the user is
+    // told, the diary stays open with the text in the editor, and nothing is compacted.
+    void aTextThatCannotBeStoredFirstStopsTheCompaction_data()
+    {
+        QTest::addColumn<bool>("newEntry");
+        QTest::addColumn<bool>("emptyDate");
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("message");
+        const QString emptyDate =
+            QStringLiteral("Field 'Entry Date' can't be a zero-length string.");
+        QTest::newRow("new entry, date emptied") << true << true << false << emptyDate;
+        QTest::newRow("stored entry, date emptied") << false << true << false << emptyDate;
+        // A cap on the size of written files fails writes as a full disk does.
+        QTest::newRow("no room for the text")
+            << false << false << true << "Disk or file error while writing the diary.";
+    }
+    void aTextThatCannotBeStoredFirstStopsTheCompaction()
+    {
+        QFETCH(bool, newEntry);
+        QFETCH(bool, emptyDate);
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, message);
+        AppFixture f;
+        useMinimumHashCost(f);
+        const testsupport::DiarySummary entriesBefore = fillAndThin(f.diaryPath(), 40);
+        const qint64 sizeBefore = QFileInfo(f.diaryPath()).size();
+        windows::Main &main = f.loadMain();
+        f.handle([&] {
+            f.registry.show(WindowId::Main);
+            main.mnuOpenEntry_Click();
+            if (newEntry)
+                main.newEntry();
+        });
+        const QString typed =
+            fullDisk ? QString(300000, QLatin1Char('w')) : QStringLiteral("typed, not stored");
+        typeEntry(main, typed);
+        if (emptyDate)
+            main.entrydate->setText(QString());
+        f.handle([&] { main.mnuOptions_Click(); });
+        auto &options = f.registry.get<windows::Options>(WindowId::Options);
+        const auto before = snapshot(f.dir.path());
+
+        {
+            std::optional<FileSizeLimit> limit;
+            if (fullDisk)
+                limit.emplace(QFileInfo(f.diaryPath()).size());
+            QTest::mouseClick(options.Command1, Qt::LeftButton);
+        }
+        processDeferredDeletes();
+
+        QVERIFY(!f.scripted.program.endedWith);
+        QCOMPARE(f.scripted.messages.messages.size(), std::size_t(1));
+        const testsupport::ShownMessage &shown = f.scripted.messages.messages.front();
+        QVERIFY2(shown.prompt.startsWith(message), qPrintable(shown.prompt));
+        QCOMPARE(shown.style, runtime::MsgBoxStyle::Exclamation);
+        // A write that failed midway may leave other bytes in free pages, which SQLite does
+        // not journal; the entries and the file's size are as they were all the same.
+        if (!fullDisk)
+            QVERIFY(snapshot(f.dir.path()) == before);
+        QCOMPARE(testsupport::summarise(fsPath(f.diaryPath())), entriesBefore);
+        QCOMPARE(QFileInfo(f.diaryPath()).size(), sizeBefore);
+        QVERIFY(scratchFiles(f.dir.path()).isEmpty());
+        QCOMPARE(&f.main(), &main);
+        QVERIFY(main.Data1->isOpen());
+        QCOMPARE(main.Entry->toPlainText(), typed);
+        QCOMPARE(f.app.gView, quint8(app::ViewEntry));
+        QCOMPARE(f.app.gCompressing, runtime::BoolFalse);
+
+        tick(f);
+        QVERIFY(!f.registry.isLoaded(WindowId::Compress));
+        QVERIFY(main.isVisible());
+        QVERIFY(f.registry.isLoaded(WindowId::Options));
     }
 
     // Another copy of the program that has the diary open makes the compaction fail as any
