@@ -1,4 +1,5 @@
 #include "app_module.h"
+#include "run_on_worker_thread.h"
 
 #include "controls/data_control.h"
 #include "controls/store_errors.h"
@@ -51,8 +52,10 @@ void AppModule::CompactDiary(bool reloadMain)
 
     // The copy goes to a fresh scratch file beside the diary and replaces it by one rename,
     // so the diary is whole under its own name at every moment, and untouched on failure.
+    // It takes as long as the diary is large: the windows go on painting meanwhile.
     const std::filesystem::path diary(QFile::encodeName(gDataPath).toStdString());
-    controls::translatingStoreErrors([&] { store::compactInPlace(diary); });
+    runOnWorkerThread(
+        [&] { controls::translatingStoreErrors([&] { store::compactInPlace(diary); }); });
 
     if (reloadMain) {
         m_registry.show(runtime::WindowId::Main);

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <map>
 #include <random>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -75,6 +76,43 @@ void typeEntry(windows::Main &main, const QString &text)
     main.Entry->setPlainText(text);
     main.Entry->document()->setModified(true);
 }
+
+// Counts the values that the Please Wait window's bar was painted with while a compaction
+// was under way; once it has seen enough of them it lets the diary go, as another program
+// would that held it open.
+class BarPaintWatch : public QObject
+{
+public:
+    BarPaintWatch(const app::AppModule &app, int enough, std::function<void()> letGo)
+        : m_app(app)
+        , m_enough(enough)
+        , m_letGo(std::move(letGo))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~BarPaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    const std::set<int> &values() const { return m_values; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *bar = qobject_cast<QProgressBar *>(watched);
+        if (event->type() == QEvent::Paint && bar && bar->window()->objectName() == "Compress"
+            && m_app.gCompressing == runtime::BoolTrue) {
+            m_values.insert(bar->value());
+            if (int(m_values.size()) == m_enough)
+                m_letGo();
+        }
+        return false;
+    }
+
+private:
+    const app::AppModule &m_app;
+    int m_enough;
+    std::function<void()> m_letGo;
+    std::set<int> m_values;
+};
 
 QString childProgram()
 {
@@ -355,6 +393,29 @@ private slots:
         QVERIFY(!f.registry.isLoaded(WindowId::Compress));
         QVERIFY(main.isVisible());
         QVERIFY(f.registry.isLoaded(WindowId::Options));
+    }
+
+    // The copy runs off the GUI thread: the Please Wait window repaints and its bar moves
+    // while the diary is compacted. Another program holds the diary until the window has
+    // shown three values, so the compaction cannot be over before it could have.
+    void thePleaseWaitWindowRepaintsDuringTheCompaction()
+    {
+        AppFixture f;
+        const testsupport::DiarySummary before = fillAndThin(f.diaryPath(), 1600);
+        const qint64 sizeBefore = QFileInfo(f.diaryPath()).size();
+        f.loadMain();
+        std::optional<store::Database> otherProgram(std::in_place, fsPath(f.diaryPath()));
+        const BarPaintWatch watch(f.app, 3, [&] { otherProgram.reset(); });
+
+        f.handle([&] { f.app.CompactDiary(false); });
+
+        QVERIFY2(watch.values().size() >= 3, "the bar was not repainted as it moved");
+        QVERIFY(!otherProgram);
+        QVERIFY(f.scripted.messages.messages.empty());
+        QVERIFY(!f.scripted.program.endedWith);
+        QVERIFY(QFileInfo(f.diaryPath()).size() < sizeBefore / 2);
+        QCOMPARE(testsupport::summarise(fsPath(f.diaryPath())), before);
+        QCOMPARE(f.app.gCompressing, runtime::BoolFalse);
     }
 
     // Another copy of the program that has the diary open makes the compaction fail as any
