@@ -7,12 +7,9 @@
 #include "store/compaction.h"
 #include "store/create_empty_diary.h"
 #include "store/database.h"
-#include "store/date_sort_key.h"
 #include "store/diary_lock.h"
-#include "store/entry_table.h"
 #include "store/record_set.h"
 #include "store/store_error.h"
-#include "store/transaction.h"
 #include "store_test_support.h"
 
 #include <gtest/gtest.h>
@@ -39,19 +36,9 @@ constexpr auto MDY = DateOrder::MonthDayYear;
 // A diary with deleted entries, so that a compaction has work to do and takes a moment.
 void makeWornDiary(const std::filesystem::path &path)
 {
-    createEmptyDiary(path);
-    Database database(path);
-    EntryTable table(database.connection());
-    Transaction transaction(database.connection());
-    std::vector<std::int64_t> keys;
-    for (long n = 0; n < 600; ++n)
-        keys.push_back(table.insert(crashEntryDate(n), dateSortKey(crashEntryDate(n), MDY),
-                                    crashEntryBody(n)));
-    for (std::size_t i = 0; i < keys.size(); i += 4)
-        for (std::size_t j = i; j < i + 3; ++j)
-            table.remove(keys[j]);
-    table.storeSortScheme(sortScheme(MDY));
-    transaction.commit();
+    store_test::makeWornDiary(
+        path, 600, 4, [](int n) { return crashEntryDate(n); },
+        [](int n) { return crashEntryBody(n); });
 }
 
 std::set<long> storedNumbers(const std::filesystem::path &diary)
