@@ -79,11 +79,10 @@ DiaryLock::DiaryLock(const std::filesystem::path &diary, Mode mode,
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
-            throw StoreError(StoreErrorKind::Busy,
-                             mode == Mode::Shared ? "The diary " + quoted(m_diary)
-                                     + " is being compacted by another program"
-                                                  : "The diary " + quoted(m_diary)
-                                     + " is open in another program and cannot be compacted");
+            const char *other = mode == Mode::Shared
+                ? " is being compacted by another program"
+                : " is open in another program and cannot be compacted";
+            throw StoreError(StoreErrorKind::Busy, "The diary " + quoted(m_diary) + other);
         }
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(16));

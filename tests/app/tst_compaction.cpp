@@ -396,21 +396,29 @@ private slots:
     }
 
     // The copy runs off the GUI thread: the Please Wait window repaints and its bar moves
-    // while the diary is compacted. Another program holds the diary until the window has
-    // shown three values, so the compaction cannot be over before it could have.
+    // while the diary is compacted, and a request to close a window is refused meanwhile.
+    // Another program holds the diary until the window has shown three values, so the
+    // compaction cannot be over before it could have.
     void thePleaseWaitWindowRepaintsDuringTheCompaction()
     {
         AppFixture f;
         const testsupport::DiarySummary before = fillAndThin(f.diaryPath(), 1600);
         const qint64 sizeBefore = QFileInfo(f.diaryPath()).size();
-        f.loadMain();
+        windows::Main &main = f.loadMain();
         std::optional<store::Database> otherProgram(std::in_place, fsPath(f.diaryPath()));
-        const BarPaintWatch watch(f.app, 3, [&] { otherProgram.reset(); });
+        bool closed = true;
+        const BarPaintWatch watch(f.app, 3, [&] {
+            // Nothing may act on the diary window while the diary is let go.
+            closed = main.close();
+            otherProgram.reset();
+        });
 
         f.handle([&] { f.app.CompactDiary(false); });
 
         QVERIFY2(watch.values().size() >= 3, "the bar was not repainted as it moved");
         QVERIFY(!otherProgram);
+        QVERIFY(!closed);
+        QCOMPARE(&f.main(), &main);
         QVERIFY(f.scripted.messages.messages.empty());
         QVERIFY(!f.scripted.program.endedWith);
         QVERIFY(QFileInfo(f.diaryPath()).size() < sizeBefore / 2);
