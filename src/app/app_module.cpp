@@ -1,7 +1,6 @@
 #include "app_module.h"
 
 #include "runtime/twips.h"
-#include "windows/main_window.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -72,31 +71,31 @@ void setGroupVisible(const std::vector<QWidget *> &group, bool visible)
 
 void AppModule::ShowWelcome()
 {
-    setGroupVisible(main().welcomePage(), true);
+    setGroupVisible(diaryWindow().welcomePage(), true);
     gView = ViewWelcome;
 }
 
 void AppModule::HideWelcome()
 {
-    setGroupVisible(main().welcomePage(), false);
+    setGroupVisible(diaryWindow().welcomePage(), false);
     gView = ViewNone;
 }
 
 void AppModule::ShowMenuView()
 {
-    setGroupVisible(main().menuPage(), true);
+    setGroupVisible(diaryWindow().menuPage(), true);
     gView = ViewMenu;
 }
 
 void AppModule::HideMenuView()
 {
-    setGroupVisible(main().menuPage(), false);
+    setGroupVisible(diaryWindow().menuPage(), false);
     gView = ViewNone;
 }
 
 void AppModule::ShowEntryView()
 {
-    windows::Main &form = main();
+    DiaryWindow &form = diaryWindow();
     setGroupVisible(form.entryEditor(), true);
     form.setDataBarOn(true);
     gView = ViewEntry;
@@ -104,7 +103,7 @@ void AppModule::ShowEntryView()
 
 void AppModule::HideEntryView()
 {
-    windows::Main &form = main();
+    DiaryWindow &form = diaryWindow();
     setGroupVisible(form.entryEditor(), false);
     form.setDataBarOn(false);
     gView = ViewNone;
@@ -120,9 +119,9 @@ QString AppModule::fixedDateText() const
     return m_platform.clock.today().toString(QStringLiteral("MM-dd-yyyy"));
 }
 
-windows::Main &AppModule::main() const
+DiaryWindow &AppModule::diaryWindow() const
 {
-    return m_registry.get<windows::Main>(runtime::WindowId::Main);
+    return dynamic_cast<DiaryWindow &>(m_registry.window(runtime::WindowId::Main));
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_settings.h"
+#include "diary_window.h"
 #include "view_codes.h"
 
 #include "runtime/boolean.h"
@@ -11,10 +12,6 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
-
-namespace windows {
-class Main;
-}
 
 namespace app {
 
@@ -71,9 +68,13 @@ public:
     QString fixedDateText() const;
 
     // The diary window, loaded first when it is not.
-    windows::Main &main() const;
+    DiaryWindow &diaryWindow() const;
 
 private:
+    // Lets go of the diary through the diary window's data control; false, after telling the
+    // user why, when what was typed into the current record could not be stored first.
+    bool letGoOfDiary();
+
     runtime::Platform &m_platform;
     runtime::WindowRegistry &m_registry;
     AppSettings m_settings;

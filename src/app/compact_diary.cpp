@@ -1,13 +1,37 @@
 #include "app_module.h"
+#include "run_on_worker_thread.h"
 
 #include "controls/data_control.h"
 #include "controls/store_errors.h"
+#include "runtime/message_boxes.h"
+#include "runtime/run_time_error.h"
 #include "store/compaction.h"
-#include "windows/main_window.h"
 
 #include <QFile>
 
 namespace app {
+
+namespace {
+
+// The Compress window's timer closes it only once gCompressing is False again, and shows the
+// diary window that a compaction at start-up leaves hidden: so every way out resets it.
+class CompressingFlag
+{
+public:
+    explicit CompressingFlag(runtime::Boolean &flag)
+        : m_flag(flag)
+    {
+        m_flag = runtime::BoolTrue;
+    }
+    ~CompressingFlag() { m_flag = runtime::BoolFalse; }
+    CompressingFlag(const CompressingFlag &) = delete;
+    CompressingFlag &operator=(const CompressingFlag &) = delete;
+
+private:
+    runtime::Boolean &m_flag;
+};
+
+} // namespace
 
 void AppModule::CompactDiary(bool reloadMain)
 {
@@ -16,13 +40,11 @@ void AppModule::CompactDiary(bool reloadMain)
     if (gCompressing == runtime::BoolTrue)
         return;
 
-    gCompressing = runtime::BoolTrue;
+    const CompressingFlag compressing(gCompressing);
     m_registry.show(runtime::WindowId::Compress);
 
-    controls::DataControl *data = main().Data1;
-    data->Refresh();
-    data->setDatabaseName(QString());
-    data->Refresh();
+    if (!letGoOfDiary())
+        return;
     m_platform.clock.runPendingEvents(0);
 
     if (reloadMain)
@@ -30,19 +52,35 @@ void AppModule::CompactDiary(bool reloadMain)
 
     // The copy goes to a fresh scratch file beside the diary and replaces it by one rename,
     // so the diary is whole under its own name at every moment, and untouched on failure.
+    // It takes as long as the diary is large: the windows go on painting meanwhile.
     const std::filesystem::path diary(QFile::encodeName(gDataPath).toStdString());
-    controls::translatingStoreErrors([&] { store::compactInPlace(diary); });
+    runOnWorkerThread(
+        [&] { controls::translatingStoreErrors([&] { store::compactInPlace(diary); }); });
 
     if (reloadMain) {
         m_registry.show(runtime::WindowId::Main);
         ShowMenuView();
     }
 
-    data = main().Data1;
-    data->setDatabaseName(gDataPath);
-    data->Refresh();
+    controls::DataControl &data = diaryWindow().dataControl();
+    data.setDatabaseName(gDataPath);
+    data.Refresh();
+}
 
-    gCompressing = runtime::BoolFalse;
+bool AppModule::letGoOfDiary()
+{
+    controls::DataControl &data = diaryWindow().dataControl();
+    // Letting go stores what was typed first. When that fails, compacting would only end the
+    // program and take the text with it: the diary stays open, the text in the editor, unstored.
+    try {
+        data.Refresh();
+    } catch (const runtime::RunTimeError &error) {
+        m_platform.messages.msgBox(error.text(), runtime::MsgBoxStyle::Exclamation);
+        return false;
+    }
+    data.setDatabaseName(QString());
+    data.Refresh();
+    return true;
 }
 
 } // namespace app

@@ -1,11 +1,11 @@
 #include "start_up_sequence.h"
 
 #include "app_module.h"
-#include "windows/splash_window.h"
+#include "runtime/form.h"
 
 namespace app {
 
-void runStartUpSequence(AppModule &app, windows::Splash &splash)
+void runStartUpSequence(AppModule &app, runtime::Form &splash)
 {
     runtime::WindowRegistry &windows = app.registry();
     AppSettings &settings = app.settings();

@@ -1,6 +1,7 @@
 #include "compaction.h"
 
 #include "database.h"
+#include "diary_lock.h"
 #include "file_sync.h"
 #include "statement.h"
 #include "store_error.h"
@@ -138,15 +139,14 @@ void compactDatabase(const std::filesystem::path &source, const std::filesystem:
     target.release();
 }
 
-void compactInPlace(const std::filesystem::path &path)
+void compactInPlace(const std::filesystem::path &path, std::chrono::milliseconds lockWait)
 {
-    std::optional<Database> database(std::in_place, path);
+    // Held until the copy has taken the diary's place: a connection that another program
+    // still had open would go on writing into the replaced file, and its stores would be lost.
+    const DiaryLock lock(path, DiaryLock::Mode::Exclusive, lockWait);
+    std::optional<Database> database(std::in_place, path, lock);
     // Through a link, the file it names is the diary to replace, in that file's own folder.
-    std::error_code error;
-    const std::filesystem::path diary = std::filesystem::canonical(path, error);
-    if (error)
-        throw StoreError(StoreErrorKind::Io,
-                         "Cannot find the folder of " + quoted(path) + ": " + error.message());
+    const std::filesystem::path &diary = lock.diary();
     struct stat status = {};
     if (::stat(diary.c_str(), &status) != 0)
         raiseFileError(errno, "Cannot read " + quoted(diary));

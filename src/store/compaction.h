@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
 namespace store {
@@ -13,7 +14,11 @@ void compactDatabase(const std::filesystem::path &source, const std::filesystem:
 // Compacts the diary at path in place: the copy is written to a scratch file of a fresh
 // unique name in the same folder, synced, and renamed over the diary in one step, so that the
 // diary always exists whole under its own name. On failure the diary is as it was and the
-// scratch file is gone. Close every record set and database on the diary first.
-void compactInPlace(const std::filesystem::path &path);
+// scratch file is gone. Close every record set and database on the diary first: the diary is
+// held exclusively throughout, and while another connection has it open for longer than
+// lockWait the compaction fails Busy.
+inline constexpr std::chrono::milliseconds CompactionLockWait { 2000 };
+void compactInPlace(const std::filesystem::path &path,
+                    std::chrono::milliseconds lockWait = CompactionLockWait);
 
 } // namespace store

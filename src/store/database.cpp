@@ -4,6 +4,7 @@
 #include "statement.h"
 #include "store_error.h"
 
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -38,7 +39,22 @@ const std::filesystem::path &existingFile(const std::filesystem::path &path)
 } // namespace
 
 Database::Database(const std::filesystem::path &path, std::chrono::milliseconds busyTimeout)
+    : m_lock(std::in_place, existingFile(path), DiaryLock::Mode::Shared, busyTimeout)
+    , m_connection(path)
+{
+    prepare(busyTimeout);
+}
+
+Database::Database(const std::filesystem::path &path, const DiaryLock &heldExclusively,
+                   std::chrono::milliseconds busyTimeout)
     : m_connection(existingFile(path))
+{
+    if (heldExclusively.mode() != DiaryLock::Mode::Exclusive)
+        throw std::logic_error("A diary opened without a lock of its own must be held exclusively");
+    prepare(busyTimeout);
+}
+
+void Database::prepare(std::chrono::milliseconds busyTimeout)
 {
     setBusyTimeout(busyTimeout);
     checkRecordSource();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/diary_window.h"
 #include "controls/bound_label.h"
 #include "controls/common_dialog.h"
 #include "controls/data_bound_list.h"
@@ -25,7 +26,7 @@ namespace windows {
 // The diary window: three page groups over one background picture, the goto panel, the
 // data control and the menus. The record, page, goto and print commands live in files of
 // their own beside this one.
-class Main : public runtime::Form
+class Main : public runtime::Form, public app::DiaryWindow
 {
     Q_OBJECT
 public:
@@ -34,10 +35,11 @@ public:
     void Load() override;
 
     // The page groups, each in the order in which its procedures show and hide it.
-    std::vector<QWidget *> welcomePage() const;
-    std::vector<QWidget *> menuPage() const;
-    std::vector<QWidget *> entryEditor() const;
-    void setDataBarOn(bool on);
+    std::vector<QWidget *> welcomePage() const override;
+    std::vector<QWidget *> menuPage() const override;
+    std::vector<QWidget *> entryEditor() const override;
+    void setDataBarOn(bool on) override;
+    controls::DataControl &dataControl() const override { return *Data1; }
 
     // Welcome page.
     runtime::Label *Label1;

@@ -33,8 +33,11 @@ struct AppFixture
     windows::Main &loadMain()
     {
         app.gDataPath = diaryPath();
-        return app.main();
+        return main();
     }
+
+    // The diary window, loaded first when it is not.
+    windows::Main &main() { return registry.get<windows::Main>(runtime::WindowId::Main); }
 
     // Runs a handler as the event loop would: an escaping error takes the uncaught path.
     template<typename Handler> void handle(Handler &&handler)

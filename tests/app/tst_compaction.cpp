@@ -8,6 +8,8 @@
 #include "windows/main_window.h"
 #include "windows/options_window.h"
 
+#include "store/database.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <map>
 #include <random>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -29,11 +32,14 @@ std::filesystem::path fsPath(const QString &path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-// Every file in a folder with its bytes.
+// Every file in a folder with its bytes, but for the diary's lock file: it holds nothing, and
+// it comes and goes with the programs that have the diary open.
 std::map<QString, QByteArray> snapshot(const QString &folder)
 {
     std::map<QString, QByteArray> files;
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (name.endsWith(QLatin1String(".lock")))
+            continue;
         QFile file(QDir(folder).filePath(name));
         if (file.open(QIODevice::ReadOnly))
             files[name] = file.readAll();
@@ -64,6 +70,49 @@ void processDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+void typeEntry(windows::Main &main, const QString &text)
+{
+    main.Entry->setPlainText(text);
+    main.Entry->document()->setModified(true);
+}
+
+// Counts the values that the Please Wait window's bar was painted with while a compaction
+// was under way; once it has seen enough of them it lets the diary go, as another program
+// would that held it open.
+class BarPaintWatch : public QObject
+{
+public:
+    BarPaintWatch(const app::AppModule &app, int enough, std::function<void()> letGo)
+        : m_app(app)
+        , m_enough(enough)
+        , m_letGo(std::move(letGo))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~BarPaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    const std::set<int> &values() const { return m_values; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *bar = qobject_cast<QProgressBar *>(watched);
+        if (event->type() == QEvent::Paint && bar && bar->window()->objectName() == "Compress"
+            && m_app.gCompressing == runtime::BoolTrue) {
+            m_values.insert(bar->value());
+            if (int(m_values.size()) == m_enough)
+                m_letGo();
+        }
+        return false;
+    }
+
+private:
+    const app::AppModule &m_app;
+    int m_enough;
+    std::function<void()> m_letGo;
+    std::set<int> m_values;
+};
 
 QString childProgram()
 {
@@ -139,7 +188,7 @@ private slots:
         QCOMPARE(bar->value(), 100);
         QVERIFY(!compress.Timer1->isActive());
         QVERIFY(!f.registry.isLoaded(WindowId::Compress));
-        QVERIFY(f.app.main().isVisible());
+        QVERIFY(f.main().isVisible());
     }
 
     void compressNowReloadsMainOnItsMainMenuPage()
@@ -160,7 +209,7 @@ private slots:
 
         QVERIFY(!f.scripted.program.endedWith);
         QVERIFY(oldMain.isNull());
-        windows::Main &main = f.app.main();
+        windows::Main &main = f.main();
         QVERIFY(main.isVisible());
         QCOMPARE(f.app.gView, quint8(app::ViewMenu));
         QVERIFY(main.Label40[1]->isVisibleTo(&main));
@@ -203,8 +252,8 @@ private slots:
         QCOMPARE(testsupport::summarise(fsPath(other)), otherBefore);
         QCOMPARE(snapshot(f.dir.path()).at("diary.mdb"), firstDiary);
         QVERIFY(!QFileInfo::exists(f.dir.filePath("typed, not saved.mdb")));
-        QCOMPARE(f.app.main().Data1->DatabaseName(), other);
-        QCOMPARE(f.app.main().Data1->Recordset().RecordCount(), int(otherBefore.entries));
+        QCOMPARE(f.main().Data1->DatabaseName(), other);
+        QCOMPARE(f.main().Data1->Recordset().RecordCount(), int(otherBefore.entries));
     }
 
     void aLeftoverScratchFileDoesNotBlock()
@@ -270,6 +319,131 @@ private slots:
         QVERIFY2(prompt.startsWith(QStringLiteral("Run-time error '%1':").arg(error)),
                  qPrintable(prompt));
         QVERIFY(snapshot(f.dir.path()) == before);
+    }
+
+    // Letting go of the diary stores what was typed first; when that store fails the user is
+    // told, the diary stays open with the text in the editor, and nothing is compacted.
+    void aTextThatCannotBeStoredFirstStopsTheCompaction_data()
+    {
+        QTest::addColumn<bool>("newEntry");
+        QTest::addColumn<bool>("emptyDate");
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("message");
+        const QString emptyDate =
+            QStringLiteral("Field 'Entry Date' can't be a zero-length string.");
+        QTest::newRow("new entry, date emptied") << true << true << false << emptyDate;
+        QTest::newRow("stored entry, date emptied") << false << true << false << emptyDate;
+        // A cap on the size of written files fails writes as a full disk does.
+        QTest::newRow("no room for the text")
+            << false << false << true << "Disk or file error while writing the diary.";
+    }
+    void aTextThatCannotBeStoredFirstStopsTheCompaction()
+    {
+        QFETCH(bool, newEntry);
+        QFETCH(bool, emptyDate);
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, message);
+        AppFixture f;
+        useMinimumHashCost(f);
+        const testsupport::DiarySummary entriesBefore = fillAndThin(f.diaryPath(), 40);
+        const qint64 sizeBefore = QFileInfo(f.diaryPath()).size();
+        windows::Main &main = f.loadMain();
+        f.handle([&] {
+            f.registry.show(WindowId::Main);
+            main.mnuOpenEntry_Click();
+            if (newEntry)
+                main.newEntry();
+        });
+        const QString typed =
+            fullDisk ? QString(300000, QLatin1Char('w')) : QStringLiteral("typed, not stored");
+        typeEntry(main, typed);
+        if (emptyDate)
+            main.entrydate->setText(QString());
+        f.handle([&] { main.mnuOptions_Click(); });
+        auto &options = f.registry.get<windows::Options>(WindowId::Options);
+        const auto before = snapshot(f.dir.path());
+
+        {
+            std::optional<FileSizeLimit> limit;
+            if (fullDisk)
+                limit.emplace(QFileInfo(f.diaryPath()).size());
+            QTest::mouseClick(options.Command1, Qt::LeftButton);
+        }
+        processDeferredDeletes();
+
+        QVERIFY(!f.scripted.program.endedWith);
+        QCOMPARE(f.scripted.messages.messages.size(), std::size_t(1));
+        const testsupport::ShownMessage &shown = f.scripted.messages.messages.front();
+        QVERIFY2(shown.prompt.startsWith(message), qPrintable(shown.prompt));
+        QCOMPARE(shown.style, runtime::MsgBoxStyle::Exclamation);
+        // A write that failed midway may leave other bytes in free pages, which SQLite does
+        // not journal; the entries and the file's size are as they were all the same.
+        if (!fullDisk)
+            QVERIFY(snapshot(f.dir.path()) == before);
+        QCOMPARE(testsupport::summarise(fsPath(f.diaryPath())), entriesBefore);
+        QCOMPARE(QFileInfo(f.diaryPath()).size(), sizeBefore);
+        QVERIFY(scratchFiles(f.dir.path()).isEmpty());
+        QCOMPARE(&f.main(), &main);
+        QVERIFY(main.Data1->isOpen());
+        QCOMPARE(main.Entry->toPlainText(), typed);
+        QCOMPARE(f.app.gView, quint8(app::ViewEntry));
+        QCOMPARE(f.app.gCompressing, runtime::BoolFalse);
+
+        tick(f);
+        QVERIFY(!f.registry.isLoaded(WindowId::Compress));
+        QVERIFY(main.isVisible());
+        QVERIFY(f.registry.isLoaded(WindowId::Options));
+    }
+
+    // The copy runs off the GUI thread: the Please Wait window repaints and its bar moves
+    // while the diary is compacted, and a request to close a window is refused meanwhile.
+    // Another program holds the diary until the window has shown three values, so the
+    // compaction cannot be over before it could have.
+    void thePleaseWaitWindowRepaintsDuringTheCompaction()
+    {
+        AppFixture f;
+        const testsupport::DiarySummary before = fillAndThin(f.diaryPath(), 1600);
+        const qint64 sizeBefore = QFileInfo(f.diaryPath()).size();
+        windows::Main &main = f.loadMain();
+        std::optional<store::Database> otherProgram(std::in_place, fsPath(f.diaryPath()));
+        bool closed = true;
+        const BarPaintWatch watch(f.app, 3, [&] {
+            // Nothing may act on the diary window while the diary is let go.
+            closed = main.close();
+            otherProgram.reset();
+        });
+
+        f.handle([&] { f.app.CompactDiary(false); });
+
+        QVERIFY2(watch.values().size() >= 3, "the bar was not repainted as it moved");
+        QVERIFY(!otherProgram);
+        QVERIFY(!closed);
+        QCOMPARE(&f.main(), &main);
+        QVERIFY(f.scripted.messages.messages.empty());
+        QVERIFY(!f.scripted.program.endedWith);
+        QVERIFY(QFileInfo(f.diaryPath()).size() < sizeBefore / 2);
+        QCOMPARE(testsupport::summarise(fsPath(f.diaryPath())), before);
+        QCOMPARE(f.app.gCompressing, runtime::BoolFalse);
+    }
+
+    // Another copy of the program that has the diary open makes the compaction fail as any
+    // failure of the copy does, with the diary left as it was.
+    void aDiaryOpenInAnotherProgramIsNotCompacted()
+    {
+        AppFixture f;
+        fillAndThin(f.diaryPath(), 200);
+        f.loadMain();
+        const store::Database otherProgram(fsPath(f.diaryPath()));
+        const auto before = snapshot(f.dir.path());
+
+        f.handle([&] { f.app.CompactDiary(false); });
+
+        QCOMPARE(f.scripted.program.endedWith, std::optional<int>(1));
+        QCOMPARE(f.scripted.messages.messages.size(), std::size_t(1));
+        const QString prompt = f.scripted.messages.messages.front().prompt;
+        QVERIFY2(prompt.contains(QStringLiteral("in use by another program")), qPrintable(prompt));
+        QVERIFY(snapshot(f.dir.path()) == before);
+        QCOMPARE(f.app.gCompressing, runtime::BoolFalse);
     }
 
     void aFolderThatCannotBeWrittenLeavesTheDiaryAsItWas()

@@ -103,7 +103,7 @@ private slots:
         AppFixture f;
         const QString stored = hashed ? minimumCostHash(storedPassword) : storedPassword;
         windows::Login &login = startProtected(f, storedUser, stored);
-        windows::Main &main = f.app.main();
+        windows::Main &main = f.main();
         QVERIFY(login.isVisible());
         QVERIFY(!main.isVisible());
 
@@ -143,7 +143,7 @@ private slots:
         QTest::keyClick(login.PassInput, Qt::Key_Return);
         QCOMPARE(f.scripted.messages.messages.size(), std::size_t(2));
         QVERIFY(!f.registry.isLoaded(WindowId::Login));
-        QVERIFY(f.app.main().isVisible());
+        QVERIFY(f.main().isVisible());
         QVERIFY(!f.scripted.program.endedWith);
     }
 
@@ -175,7 +175,7 @@ private slots:
         else
             QTest::mouseClick(login.Command2, Qt::LeftButton);
         QCOMPARE(f.scripted.program.endedWith, std::optional<int>(0));
-        QVERIFY(!f.app.main().isVisible());
+        QVERIFY(!f.main().isVisible());
         QVERIFY(f.scripted.messages.messages.empty());
     }
 
@@ -207,7 +207,7 @@ private slots:
 
         QVERIFY(!f.scripted.program.endedWith);
         QVERIFY(!f.registry.isLoaded(WindowId::Login)); // the unload ended nothing
-        windows::Main &main = f.app.main();
+        windows::Main &main = f.main();
         QCOMPARE(f.registry.isLoaded(WindowId::Compress), compacts);
         QCOMPARE(main.isVisible(), !compacts);
         if (compacts) {
@@ -231,7 +231,7 @@ private slots:
         auto &login = f.registry.get<windows::Login>(WindowId::Login);
         // Neither entry stored: only empty boxes pass.
         QTest::mouseClick(login.Command1, Qt::LeftButton);
-        windows::Main &main = f.app.main();
+        windows::Main &main = f.main();
         QVERIFY(main.isVisible());
         QCOMPARE(f.app.gView, quint8(app::ViewWelcome));
         QVERIFY(main.Label1->isVisibleTo(&main));

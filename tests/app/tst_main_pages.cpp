@@ -60,11 +60,11 @@ private slots:
         QCOMPARE(f.app.gView, quint8(app::ViewWelcome));
         f.app.HideMenuView(); // a hide sets ViewNone even while another group shows
         QCOMPARE(f.app.gView, quint8(app::ViewNone));
-        QCOMPARE(visibleGroups(f.app.main()), QStringLiteral("welcome"));
+        QCOMPARE(visibleGroups(f.main()), QStringLiteral("welcome"));
         f.app.ShowEntryView();
-        QVERIFY(f.app.main().Data1->DataBarOn());
+        QVERIFY(f.main().Data1->DataBarOn());
         f.app.HideEntryView();
-        QVERIFY(!f.app.main().Data1->DataBarOn());
+        QVERIFY(!f.main().Data1->DataBarOn());
         QCOMPARE(f.app.gView, quint8(app::ViewNone));
     }
 
@@ -75,7 +75,7 @@ private slots:
         QVERIFY(!f.registry.isLoaded(runtime::WindowId::Main));
         f.app.ShowMenuView();
         QVERIFY(f.registry.isLoaded(runtime::WindowId::Main));
-        QVERIFY(f.app.main().Data1->isOpen());
+        QVERIFY(f.main().Data1->isOpen());
     }
 
     void stateTable_data()
@@ -197,7 +197,7 @@ private slots:
     {
         AppFixture f;
         f.app.gDataPath.clear(); // no diary: the record set itself is missing (not 3020)
-        windows::Main &main = f.app.main();
+        windows::Main &main = f.main();
         f.app.ShowMenuView();
         f.handle([&] { main.Label40_Click(1); });
         QCOMPARE(f.scripted.messages.messages.size(), size_t(1));

@@ -149,7 +149,7 @@ private slots:
     {
         AppFixture f;
         f.app.gDataPath.clear(); // nothing opens behind the data control
-        windows::Main &main = f.app.main();
+        windows::Main &main = f.main();
         QVERIFY(!main.Data1->isOpen());
         f.handle([&] { main.newEntry(); });
         QVERIFY(!f.scripted.program.endedWith);

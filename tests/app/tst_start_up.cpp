@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(f.app.gDataPath, f.diaryPath());
         QVERIFY(f.scripted.clock.seconds - start >= 3.5);
         QVERIFY(!f.registry.isLoaded(runtime::WindowId::Splash));
-        windows::Main &main = f.app.main();
+        windows::Main &main = f.main();
         QVERIFY(main.isVisible());
         QVERIFY(allVisible(main.welcomePage(), &main));
         QVERIFY(noneVisible(main.menuPage(), &main));
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(f.app.gFirstSession, runtime::BoolFalse);
         QCOMPARE(f.settings.read("General", "Session"), session); // not written again
         QCOMPARE(f.app.gView, quint8(app::ViewMenu));
-        windows::Main &main = f.app.main();
+        windows::Main &main = f.main();
         QVERIFY(main.isVisible());
         QVERIFY(allVisible(main.menuPage(), &main));
         QVERIFY(noneVisible(main.welcomePage(), &main));
@@ -85,7 +85,7 @@ private slots:
         runStartUp(f);
         QCOMPARE(f.app.gPasswordOn, runtime::BoolFalse);
         QVERIFY(f.app.gPassword.isEmpty());
-        QVERIFY(f.app.main().isVisible());
+        QVERIFY(f.main().isVisible());
     }
 
     void storedPathThatFailsFallsBackToTheProgramFolder()
@@ -96,7 +96,7 @@ private slots:
         QVERIFY(!f.scripted.program.endedWith);
         QCOMPARE(f.app.gDataPath, f.diaryPath());
         QCOMPARE(f.settings.read("General", "DataPath"), f.dir.filePath("gone/missing.mdb"));
-        QVERIFY(f.app.main().Data1->isOpen());
+        QVERIFY(f.main().Data1->isOpen());
     }
 
     void emptyPathOpensNothingAndRaisesNothing()
@@ -106,7 +106,7 @@ private slots:
         runStartUp(f);
         QVERIFY(!f.scripted.program.endedWith);
         QCOMPARE(f.app.gDataPath, QString());
-        QVERIFY(!f.app.main().Data1->isOpen());
+        QVERIFY(!f.main().Data1->isOpen());
     }
 
     // A setting that cannot be read, or a diary that opens nowhere, ends the program before

@@ -27,23 +27,11 @@ namespace {
 constexpr auto MDY = DateOrder::MonthDayYear;
 
 // A diary with 120 entries written and 90 of them deleted again, so there is room to win.
-// One transaction: the syncs of 210 separate stores would only slow the tests.
 void makeWornDiary(const std::filesystem::path &path)
 {
-    createEmptyDiary(path);
-    Database database(path);
-    EntryTable table(database.connection());
-    Transaction transaction(database.connection());
-    std::vector<std::int64_t> keys;
-    for (int i = 0; i < 120; ++i) {
-        const std::string date = "01-" + std::to_string(10 + i % 18) + "-2024";
-        keys.push_back(table.insert(date, dateSortKey(date, MDY),
-                                    "entry " + std::to_string(i) + std::string(3000, 'x')));
-    }
-    for (int i = 0; i < 90; ++i)
-        table.remove(keys[std::size_t(i) * 4 / 3]);
-    table.storeSortScheme(sortScheme(MDY));
-    transaction.commit();
+    store_test::makeWornDiary(
+        path, 120, 4, [](int n) { return "01-" + std::to_string(10 + n % 18) + "-2024"; },
+        [](int n) { return "entry " + std::to_string(n) + std::string(3000, 'x'); });
 }
 
 std::vector<std::string> entriesOf(const std::filesystem::path &path)

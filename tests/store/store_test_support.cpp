@@ -1,5 +1,11 @@
 #include "store_test_support.h"
 
+#include "store/create_empty_diary.h"
+#include "store/database.h"
+#include "store/date_sort_key.h"
+#include "store/entry_table.h"
+#include "store/transaction.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -69,6 +75,25 @@ void makeSqliteFile(const std::filesystem::path &file, const char *sql)
     sqlite3_close(db);
     if (code != SQLITE_OK)
         throw std::runtime_error("cannot make the SQLite fixture");
+}
+
+void makeWornDiary(const std::filesystem::path &diary, int count, int keepEvery,
+                   const std::function<std::string(int)> &dateOf,
+                   const std::function<std::string(int)> &bodyOf)
+{
+    constexpr auto order = store::DateOrder::MonthDayYear;
+    store::createEmptyDiary(diary);
+    store::Database database(diary);
+    store::EntryTable table(database.connection());
+    store::Transaction transaction(database.connection());
+    std::vector<std::int64_t> keys;
+    for (int n = 0; n < count; ++n)
+        keys.push_back(table.insert(dateOf(n), store::dateSortKey(dateOf(n), order), bodyOf(n)));
+    for (int n = 0; n < count; ++n)
+        if (n % keepEvery != 0)
+            table.remove(keys[std::size_t(n)]);
+    table.storeSortScheme(store::sortScheme(order));
+    transaction.commit();
 }
 
 int runUnprivileged(const std::function<int()> &check)

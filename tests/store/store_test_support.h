@@ -39,6 +39,13 @@ void writeBytes(const std::filesystem::path &file, const std::string &bytes);
 // Makes an SQLite database that is no diary, with the given SQL run in it.
 void makeSqliteFile(const std::filesystem::path &file, const char *sql);
 
+// Makes a diary of count entries, entry n with the date and body given for it, and deletes
+// all but every keepEvery-th again, so that a compaction has room to win. One transaction:
+// the syncs of separate stores would only slow the tests.
+void makeWornDiary(const std::filesystem::path &diary, int count, int keepEvery,
+                   const std::function<std::string(int)> &dateOf,
+                   const std::function<std::string(int)> &bodyOf);
+
 // Runs check as an unprivileged user (root ignores file modes, so read-only files and
 // folders only bite that way) in a child process; the child's exit status is check's result.
 // Gives the child's exit status, or -1 when it did not exit normally.

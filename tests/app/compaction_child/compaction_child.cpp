@@ -31,7 +31,7 @@ int main(int argc, char **argv)
 
     errors.run([&] {
         app.gDataPath = QString::fromLocal8Bit(argv[2]);
-        app.main();
+        registry.window(runtime::WindowId::Main);
         std::puts("compacting");
         std::fflush(stdout);
         app.CompactDiary(false);
