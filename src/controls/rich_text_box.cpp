@@ -63,18 +63,51 @@ RichTextBox::RichTextBox(QWidget *parent)
     times.setPointSizeF(9.75);
     setFont(times);
     setAcceptRichText(true);
+    // Every change of text or formatting passes through here, whether it is undoable or not.
+    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::noteEdit);
+}
+
+void RichTextBox::noteEdit()
+{
+    m_edited = true;
+    m_writtenRtf.clear();
+}
+
+bool RichTextBox::isEdited() const
+{
+    return m_edited || document()->isModified();
 }
 
 QString RichTextBox::textRtf() const
 {
-    return QString::fromLatin1(rtf::RtfWriter::write(*document()));
+    if (!isEdited())
+        return m_loadedRtf;
+    if (m_writtenRtf.isNull())
+        m_writtenRtf = QString::fromLatin1(rtf::RtfWriter::write(*document()));
+    return m_writtenRtf;
 }
 
 void RichTextBox::setTextRtf(const QString &rtf)
 {
-    rtf::RtfReader::read(rtfBytes(rtf), document());
+    const bool showsAlready =
+        isEdited() ? !m_writtenRtf.isNull() && rtf == m_writtenRtf : rtf == m_loadedRtf;
+    if (!showsAlready) {
+        rtf::RtfReader::read(rtfBytes(rtf), document());
+        moveCursor(QTextCursor::Start);
+    }
+    m_loadedRtf = rtf;
+    m_edited = false;
+    m_writtenRtf.clear();
     document()->setModified(false);
-    moveCursor(QTextCursor::Start);
+}
+
+FieldBinding RichTextBox::binding()
+{
+    return FieldBinding {
+        [this] { return textRtf(); },
+        [this](const QString &rtf) { setTextRtf(rtf); },
+        [this] { return isEdited(); },
+    };
 }
 
 void RichTextBox::SetFocus()
@@ -86,8 +119,7 @@ void RichTextBox::SetFocus()
 
 void RichTextBox::SaveFile(const QString &path, int format)
 {
-    const QByteArray data =
-        format == 1 ? document()->toPlainText().toUtf8() : rtf::RtfWriter::write(*document());
+    const QByteArray data = format == 1 ? document()->toPlainText().toUtf8() : rtfBytes(textRtf());
     replaceFile(path, data);
 }
 
