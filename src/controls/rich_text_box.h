@@ -58,6 +58,7 @@ protected:
 private:
     void toggleBold();
     void noteEdit();
+    void showDocument(const QString &rtf);
 
     void toggleItalic();
     void toggleUnderline();

@@ -31,6 +31,7 @@ private slots:
     void givesBackTheLoadedTextUntilEdited_data();
     void givesBackTheLoadedTextUntilEdited();
     void showingWhatItGaveBackKeepsTheDocument();
+    void everyEntryShownLeavesOneDocument();
     void emptyFieldGivesEmptyDocument();
     void startsInTimesNewRoman();
     void typingEditsTheDocument();
@@ -390,6 +391,8 @@ void RichTextBoxTest::givesBackTheLoadedTextUntilEdited_data()
                QTest::keyClick(&box, Qt::Key_PageUp);
            })
         << Outcome::Untouched;
+    QTest::newRow("undo with nothing typed")
+        << keys(QString(), Qt::Key_Z, Qt::ControlModifier) << Outcome::Untouched;
     QTest::newRow("bold asked for with nothing selected, nothing typed")
         << keys(QString(), Qt::Key_B, Qt::ControlModifier) << Outcome::Untouched;
     QTest::newRow("typing") << keys(QStringLiteral("typed")) << Outcome::Edited;
@@ -479,6 +482,16 @@ void RichTextBoxTest::showingWhatItGaveBackKeepsTheDocument()
     QCOMPARE(box.textCursor().position(), 0);
     QVERIFY(box.toPlainText().startsWith(QLatin1String("Dear diary")));
     QVERIFY(!box.toPlainText().contains(QLatin1String("more")));
+}
+
+void RichTextBoxTest::everyEntryShownLeavesOneDocument()
+{
+    controls::RichTextBox box;
+    for (int entry = 0; entry < 5; ++entry)
+        box.setTextRtf(QStringLiteral("{\\rtf1 entry %1}").arg(entry));
+    QCOMPARE(box.toPlainText(), QStringLiteral("entry 4"));
+    QCOMPARE(box.findChildren<QTextDocument *>().size(), 1);
+    QCOMPARE(box.document()->defaultFont(), box.font());
 }
 
 NEVRIN_REGISTER_TEST(RichTextBoxTest)
