@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QStringDecoder>
 #include <QToolButton>
 
 namespace controls {
@@ -24,6 +25,17 @@ QToolButton *barButton(QWidget *parent, const char *name, const QString &text, c
 std::string toStd(const QString &text)
 {
     return text.toStdString();
+}
+
+// An entry's bytes that are no UTF-8 (binary picture data, text some tool stored in its code
+// page) are taken one character a byte: the rich text box hands such characters to its reader
+// as the very bytes they came from.
+QString entryText(const std::string &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString text = utf8.decode(view);
+    return utf8.hasError() ? QString::fromLatin1(view) : text;
 }
 
 } // namespace
@@ -116,7 +128,9 @@ bool DataControl::collectChanges(bool all)
             records.setEntryDate(toStd(m_entryDate.value()));
             any = true;
         }
-        if (m_entry.value && (all || m_entry.changed())) {
+        // An entry the user left alone is never written back: the field keeps its bytes, even
+        // those that its text in the box would not reproduce. A new record's entry is empty.
+        if (m_entry.value && m_entry.changed()) {
             records.setEntry(toStd(m_entry.value()));
             any = true;
         }
@@ -143,7 +157,7 @@ void DataControl::showCurrentRecord(ShownFields fields)
     if (m_records) {
         try {
             date = QString::fromStdString(m_records->entryDate());
-            entry = QString::fromStdString(m_records->entry());
+            entry = entryText(m_records->entry());
         } catch (const store::StoreError &error) {
             // No current record (an empty diary, past the end, just deleted): empty fields.
             if (error.kind() != store::StoreErrorKind::NoCurrentRecord)

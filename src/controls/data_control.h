@@ -64,6 +64,8 @@ public:
     enum class ShownFields { All, DateOnly };
     void showCurrentRecord(ShownFields fields = ShownFields::All);
     // Puts what the bound controls changed into the current record; true when anything was.
+    // With all, the date goes in unchanged too, so that there is a record to store; an
+    // unchanged entry never does.
     bool collectChanges(bool all);
     // Whether the user changed the bound entry text since the record was shown.
     bool entryChanged() const { return m_entry.changed && m_entry.changed(); }

@@ -8,11 +8,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace controls {
@@ -23,6 +25,8 @@ namespace {
 // text that some tool stored unescaped, so it is escaped as \uN to keep it.
 QByteArray rtfBytes(const QString &rtf)
 {
+    if (std::all_of(rtf.cbegin(), rtf.cend(), [](QChar c) { return c.unicode() <= 0xFF; }))
+        return rtf.toLatin1();
     QByteArray bytes;
     bytes.reserve(rtf.size());
     for (const QChar c : rtf) {
@@ -63,18 +67,66 @@ RichTextBox::RichTextBox(QWidget *parent)
     times.setPointSizeF(9.75);
     setFont(times);
     setAcceptRichText(true);
+    // Every change of text or formatting passes through here, whether it is undoable or not.
+    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::noteEdit);
+}
+
+void RichTextBox::noteEdit()
+{
+    m_edited = true;
+    m_writtenRtf.clear();
+}
+
+bool RichTextBox::isEdited() const
+{
+    return m_edited || document()->isModified();
 }
 
 QString RichTextBox::textRtf() const
 {
-    return QString::fromLatin1(rtf::RtfWriter::write(*document()));
+    if (!isEdited())
+        return m_loadedRtf;
+    if (m_writtenRtf.isNull())
+        m_writtenRtf = QString::fromLatin1(rtf::RtfWriter::write(*document()));
+    return m_writtenRtf;
 }
 
 void RichTextBox::setTextRtf(const QString &rtf)
 {
-    rtf::RtfReader::read(rtfBytes(rtf), document());
+    const bool showsAlready =
+        isEdited() ? !m_writtenRtf.isNull() && rtf == m_writtenRtf : rtf == m_loadedRtf;
+    if (!showsAlready)
+        showDocument(rtf);
+    m_loadedRtf = rtf;
+    m_edited = false;
+    m_writtenRtf.clear();
     document()->setModified(false);
-    moveCursor(QTextCursor::Start);
+}
+
+void RichTextBox::showDocument(const QString &rtf)
+{
+    // Read into a document of its own, away from the box: filled in place, the box would lay
+    // out the whole text at once (seconds for a long entry) and hand every piece of it to the
+    // accessibility bridge. A fresh document is laid out as far as the box shows it, and the
+    // rest a step at a time while the window stays responsive.
+    auto *fresh = new QTextDocument(this);
+    fresh->setDefaultFont(document()->defaultFont());
+    rtf::RtfReader::read(rtfBytes(rtf), fresh);
+    connect(fresh, &QTextDocument::contentsChange, this, &RichTextBox::noteEdit);
+    // The box's first document belongs to it and goes with setDocument; later ones are ours.
+    const QPointer<QTextDocument> shown = document();
+    setDocument(fresh);
+    if (shown && shown->parent() == this)
+        delete shown;
+}
+
+FieldBinding RichTextBox::binding()
+{
+    return FieldBinding {
+        [this] { return textRtf(); },
+        [this](const QString &rtf) { setTextRtf(rtf); },
+        [this] { return isEdited(); },
+    };
 }
 
 void RichTextBox::SetFocus()
@@ -86,8 +138,7 @@ void RichTextBox::SetFocus()
 
 void RichTextBox::SaveFile(const QString &path, int format)
 {
-    const QByteArray data =
-        format == 1 ? document()->toPlainText().toUtf8() : rtf::RtfWriter::write(*document());
+    const QByteArray data = format == 1 ? document()->toPlainText().toUtf8() : rtfBytes(textRtf());
     replaceFile(path, data);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data_control.h"
+
 #include <QTextEdit>
 
 class QPainter;
@@ -18,8 +20,19 @@ public:
 
     // The document as RTF, and the document read from RTF (an empty text gives an empty
     // document). Loading a document is not an edit: it leaves the box unmodified.
+    //
+    // Until the document is edited, textRtf gives back exactly the text that was loaded: what
+    // the reader does not keep, or the writer would put otherwise, stays in the entry. Loading
+    // the text the box would give back anyway keeps the document, its cursor and its undo
+    // steps as they are, so that showing a record just stored does not read it again.
     QString textRtf() const;
     void setTextRtf(const QString &rtf);
+
+    // Whether the document changed (typing, formatting, paste, ...) since it was loaded.
+    bool isEdited() const;
+
+    // The box bound to a field of a data control: it shows the field's RTF and gives it back.
+    FieldBinding binding();
 
     // Raises "Invalid procedure call or argument" when the box is hidden or disabled and so
     // cannot take the focus.
@@ -44,10 +57,17 @@ protected:
 
 private:
     void toggleBold();
+    void noteEdit();
+    void showDocument(const QString &rtf);
+
     void toggleItalic();
     void toggleUnderline();
 
     double m_rightMargin = 0;
+    QString m_loadedRtf;
+    bool m_edited = false;
+    // The writer's last output for the document as it still is, or null when it changed since.
+    mutable QString m_writtenRtf;
 };
 
 } // namespace controls

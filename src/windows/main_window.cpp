@@ -155,14 +155,7 @@ void Main::buildEntryEditor()
     Data1 = new controls::DataControl(area, controls::systemDateOrder());
     place(Data1, 0, 5910, 8310, 300);
     Data1->bindEntryDate(entrydate->binding());
-    Data1->bindEntry(controls::FieldBinding {
-        [this] { return Entry->textRtf(); },
-        [this](const QString &rtf) {
-            Entry->setTextRtf(rtf);
-            Entry->document()->setModified(false);
-        },
-        [this] { return Entry->document()->isModified(); },
-    });
+    Data1->bindEntry(Entry->binding());
     connect(Data1, &controls::DataControl::stepFailed, this, [this](const QString &message) {
         m_app.platform().messages.msgBox(message, runtime::MsgBoxStyle::Exclamation);
     });

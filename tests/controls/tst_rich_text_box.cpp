@@ -5,6 +5,7 @@
 #include "runtime/run_time_error.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <functional>
+
 // The entry editor's rich text box on real widgets under the offscreen platform.
 class RichTextBoxTest : public QObject
 {
@@ -25,6 +28,10 @@ class RichTextBoxTest : public QObject
 
 private slots:
     void loadsAndGivesBackTheDocument();
+    void givesBackTheLoadedTextUntilEdited_data();
+    void givesBackTheLoadedTextUntilEdited();
+    void showingWhatItGaveBackKeepsTheDocument();
+    void everyEntryShownLeavesOneDocument();
     void emptyFieldGivesEmptyDocument();
     void startsInTimesNewRoman();
     void typingEditsTheDocument();
@@ -66,6 +73,26 @@ void showActive(QWidget *box)
     QApplication::setActiveWindow(box);
     QVERIFY(QTest::qWaitForWindowActive(box));
     box->setFocus();
+}
+
+// What a user does to the box, and whether that changes the entry.
+using UserAction = std::function<void(controls::RichTextBox &)>;
+enum class Outcome { Untouched, Edited, EitherIfKept };
+
+// Text and bold, italic and underline of every character: what an entry must keep.
+QStringList formattedCharacters(QTextDocument &document)
+{
+    QStringList characters;
+    QTextCursor cursor(&document);
+    while (!cursor.atEnd()) {
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        const QTextCharFormat format = cursor.charFormat();
+        characters.append(cursor.selectedText()
+                          + (format.fontWeight() >= QFont::DemiBold ? "b" : "")
+                          + (format.fontItalic() ? "i" : "") + (format.fontUnderline() ? "u" : ""));
+        cursor.clearSelection();
+    }
+    return characters;
 }
 
 QByteArray readFile(const QString &path)
@@ -331,6 +358,140 @@ void RichTextBoxTest::selPrintPrintsOntoTheOpenDocument()
             QVERIFY2(text.contains(QStringLiteral("Line %1 of a long entry.").arg(i)),
                      "a line was lost at a page break");
     }
+}
+
+Q_DECLARE_METATYPE(UserAction)
+Q_DECLARE_METATYPE(Outcome)
+
+void RichTextBoxTest::givesBackTheLoadedTextUntilEdited_data()
+{
+    QTest::addColumn<UserAction>("action");
+    QTest::addColumn<Outcome>("outcome");
+
+    const auto keys = [](QString text, Qt::Key key = Qt::Key_unknown,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return UserAction([=](controls::RichTextBox &box) {
+            QTest::keyClicks(&box, text);
+            if (key != Qt::Key_unknown)
+                QTest::keyClick(&box, key, modifiers);
+        });
+    };
+    const auto selectWord = [](controls::RichTextBox &box) {
+        QTextCursor cursor = box.textCursor();
+        cursor.setPosition(5);
+        cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+        box.setTextCursor(cursor);
+    };
+
+    QTest::newRow("looking only: cursor keys, a selection, copy")
+        << UserAction([=](controls::RichTextBox &box) {
+               QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+               QTest::keyClick(&box, Qt::Key_Home, Qt::ShiftModifier);
+               QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+               QTest::keyClick(&box, Qt::Key_PageUp);
+           })
+        << Outcome::Untouched;
+    QTest::newRow("undo with nothing typed")
+        << keys(QString(), Qt::Key_Z, Qt::ControlModifier) << Outcome::Untouched;
+    QTest::newRow("bold asked for with nothing selected, nothing typed")
+        << keys(QString(), Qt::Key_B, Qt::ControlModifier) << Outcome::Untouched;
+    QTest::newRow("typing") << keys(QStringLiteral("typed")) << Outcome::Edited;
+    QTest::newRow("bold asked for, then typing") << UserAction([=](controls::RichTextBox &box) {
+        QTest::keyClick(&box, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClicks(&box, QStringLiteral("strong"));
+    }) << Outcome::Edited;
+    QTest::newRow("a selected word made bold") << UserAction([=](controls::RichTextBox &box) {
+        selectWord(box);
+        QTest::keyClick(&box, Qt::Key_B, Qt::ControlModifier);
+    }) << Outcome::Edited;
+    QTest::newRow("a selected word made italic and underlined")
+        << UserAction([=](controls::RichTextBox &box) {
+               selectWord(box);
+               QTest::keyClick(&box, Qt::Key_I, Qt::ControlModifier);
+               QTest::keyClick(&box, Qt::Key_U, Qt::ControlModifier);
+           })
+        << Outcome::Edited;
+    QTest::newRow("paste") << UserAction([](controls::RichTextBox &box) {
+        QApplication::clipboard()->setText(QStringLiteral("pasted words"));
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    }) << Outcome::Edited;
+    QTest::newRow("a character deleted") << keys(QString(), Qt::Key_Delete) << Outcome::Edited;
+    QTest::newRow("a word cut") << UserAction([=](controls::RichTextBox &box) {
+        selectWord(box);
+        QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+    }) << Outcome::Edited;
+    QTest::newRow("typing undone")
+        << keys(QStringLiteral("x"), Qt::Key_Z, Qt::ControlModifier) << Outcome::EitherIfKept;
+    QTest::newRow("typing undone and redone") << UserAction([=](controls::RichTextBox &box) {
+        QTest::keyClicks(&box, QStringLiteral("x"));
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }) << Outcome::Edited;
+}
+
+void RichTextBoxTest::givesBackTheLoadedTextUntilEdited()
+{
+    QFETCH(UserAction, action);
+    QFETCH(Outcome, outcome);
+
+    // CR LF, a destination and words the reader passes over: the writer puts this otherwise.
+    const QString loaded = QStringLiteral("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss "
+                                          "MS Sans Serif;}}\r\n{\\*\\generator Msftedit 5.41;}"
+                                          "\\viewkind4\\uc1\\pard\\f0\\fs20 Dear diary, "
+                                          "{\\b hello} there.\\par\r\n}\r\n");
+    controls::RichTextBox box;
+    box.setTextRtf(loaded);
+    showActive(&box);
+    QCoreApplication::processEvents();
+    action(box);
+    QCoreApplication::processEvents();
+
+    const QString given = box.textRtf();
+    if (outcome == Outcome::Untouched) {
+        QVERIFY(!box.isEdited());
+        QCOMPARE(given, loaded);
+    }
+    if (outcome == Outcome::Edited) {
+        QVERIFY(box.isEdited());
+        QVERIFY(given != loaded);
+    }
+    // Whatever it gives back, the next load of the entry shows what the user left.
+    QTextDocument again;
+    reread(box, &again);
+    QCOMPARE(formattedCharacters(again), formattedCharacters(*box.document()));
+}
+
+void RichTextBoxTest::showingWhatItGaveBackKeepsTheDocument()
+{
+    controls::RichTextBox box;
+    box.setTextRtf(sampleRtf);
+    showActive(&box);
+    box.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&box, " more");
+    const int cursorAt = box.textCursor().position();
+    const QString given = box.textRtf();
+
+    box.setTextRtf(given); // the record was stored and is shown again
+    QVERIFY(!box.isEdited());
+    QCOMPARE(box.textRtf(), given);
+    QCOMPARE(box.textCursor().position(), cursorAt);
+    QVERIFY(box.document()->isUndoAvailable());
+
+    box.setTextRtf(sampleRtf); // another record
+    QVERIFY(!box.isEdited());
+    QCOMPARE(box.textCursor().position(), 0);
+    QVERIFY(box.toPlainText().startsWith(QLatin1String("Dear diary")));
+    QVERIFY(!box.toPlainText().contains(QLatin1String("more")));
+}
+
+void RichTextBoxTest::everyEntryShownLeavesOneDocument()
+{
+    controls::RichTextBox box;
+    for (int entry = 0; entry < 5; ++entry)
+        box.setTextRtf(QStringLiteral("{\\rtf1 entry %1}").arg(entry));
+    QCOMPARE(box.toPlainText(), QStringLiteral("entry 4"));
+    QCOMPARE(box.findChildren<QTextDocument *>().size(), 1);
+    QCOMPARE(box.document()->defaultFont(), box.font());
 }
 
 NEVRIN_REGISTER_TEST(RichTextBoxTest)
