@@ -65,6 +65,17 @@ void RtfParser::run()
             open = closeGroup();
             break;
         case RtfToken::Type::ControlWord:
+            if (token.paramOutOfRange) {
+                // No reader can know what such a word meant: it counts as one fallback
+                // character, and otherwise it is an unknown word, for itself alone.
+                if (m_fallbackToSkip > 0) {
+                    --m_fallbackToSkip;
+                    break;
+                }
+                flushBytes();
+                handleWord(RtfToken {});
+                break;
+            }
             if (token.name == "u" && !m_ignorableNext) {
                 flushBytes();
                 handleUnicode(token.hasParam ? token.param : replacementChar);

@@ -28,7 +28,7 @@ public:
 private:
     RtfToken readControl();
     RtfToken readText();
-    int readParameter(bool *hasParam);
+    int readParameter(RtfToken *token);
 
     std::string_view m_data;
     std::size_t m_pos = 0;

@@ -18,6 +18,7 @@ private slots:
     void text();
     void characterFormatting();
     void groupsRestoreFormatting();
+    void outOfRangeParameterKeepsFormatting();
     void plainResetsCharactersAndPardResetsAlignment();
     void alignmentAtParagraphEndAppliesToWholeParagraph();
     void defaultFontAndCharsetDecideCodePage();
@@ -50,6 +51,39 @@ void RtfReaderTest::text_data()
         << QByteArray("{\\rtf1 \\li-720 x}") << QStringLiteral("x");
     QTest::newRow("unknown control words are passed over")
         << QByteArray("{\\rtf1 \\foo\\bar12 a\\baz-3 b}") << QStringLiteral("ab");
+    // A parameter beyond a signed 32-bit number: that word alone is ignored
+    QTest::newRow("uc out of range keeps the text after it")
+        << QByteArray("{\\rtf1 {\\uc123456789012345678901234567890 \\u233?Text after.}}")
+        << QStringLiteral(u"éText after.");
+    QTest::newRow("negative uc skips nothing")
+        << QByteArray("{\\rtf1 \\uc-5\\u233?x}") << QStringLiteral(u"é?x");
+    QTest::newRow("u out of range leaves its fallback")
+        << QByteArray("{\\rtf1 \\u99999999999?x\\u-99999999999 y}") << QStringLiteral("?xy");
+    QTest::newRow("out-of-range word counts as one fallback character")
+        << QByteArray("{\\rtf1 \\u233\\fs99999999999 x}") << QStringLiteral(u"éx");
+    QTest::newRow("character formatting words out of range")
+        << QByteArray("{\\rtf1 \\fs99999999999 a\\fs-99999999999 b\\b99999999999 c"
+                      "\\b-99999999999 d\\i88888888888 e\\cf4294967296 f\\cf-1 g"
+                      "\\highlight99999999999 h\\f99999999999 i\\f-2147483649 j\\ul-7 k}")
+        << QStringLiteral("abcdefghijk");
+    QTest::newRow("paragraph words out of range")
+        << QByteArray("{\\rtf1 \\li99999999999 a\\fi-99999999999 b\\sa2147483648 c"
+                      "\\li-2147483648 d\\par\\ql99999999999 e}")
+        << QStringLiteral("abcd\ne");
+    QTest::newRow("document words out of range")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg99999999999\\deff99999999999 \\'e9"
+                      "\\uc99999999999\\u233?}")
+        << QStringLiteral(u"éé");
+    QTest::newRow("bin length out of range is not data")
+        << QByteArray("{\\rtf1 a\\bin99999999999 b\\bin-99999999999 c}") << QStringLiteral("abc");
+    QTest::newRow("font and colour tables with parameters out of range")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f99999999999\\fcharset99999999999 A;}"
+                      "{\\f1\\fcharset-99999999999\\cpg99999999999 B;}}"
+                      "{\\colortbl;\\red99999999999\\green-1\\blue2;}\\f1\\cf1 x}")
+        << QStringLiteral("x");
+    QTest::newRow("ignorable destination out of range is still skipped")
+        << QByteArray("{\\rtf1 a{\\*\\private99999999999 hidden}b}") << QStringLiteral("ab");
+
     QTest::newRow("escaped braces and backslash")
         << QByteArray("{\\rtf1 \\{a\\}\\\\b}") << QStringLiteral("{a}\\b");
 
@@ -208,6 +242,19 @@ void RtfReaderTest::groupsRestoreFormatting()
         QCOMPARE(formatAt(document, i).fontWeight() >= QFont::DemiBold, bold[i]);
         QCOMPARE(formatAt(document, i).fontItalic(), italic[i]);
     }
+}
+
+void RtfReaderTest::outOfRangeParameterKeepsFormatting()
+{
+    // Neither switched off nor reset to a default: the word is as good as absent.
+    QTextDocument document;
+    rtf::RtfReader::read("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                         "\\f0\\fs30\\b\\ul\\cf1 a\\f99999999999\\fs99999999999\\b99999999999"
+                         "\\ul-99999999999\\cf-99999999999\\plain99999999999 b}",
+                         &document);
+    QCOMPARE(document.toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(formatAt(document, 1), formatAt(document, 0));
+    QCOMPARE(formatAt(document, 1).fontWeight(), int(QFont::Bold));
 }
 
 void RtfReaderTest::plainResetsCharactersAndPardResetsAlignment()

@@ -51,7 +51,7 @@ void RtfRobustnessTest::recoversText_data()
         << QByteArray("{\\rtf1{\\fs99999999999999999999 a}{\\u99999999999 b}"
                       "{\\uc2147483647\\u65 cdef}{\\f-99999999999999 g}{\\cf123456789 h}"
                       "{\\ansicpg-5 i}}")
-        << QStringLiteral(u"a\uFFFDAghi");
+        << QStringLiteral(u"abAghi");
     QTest::newRow("bin longer than the data")
         << QByteArray("{\\rtf1 a\\bin999999999 bcd}") << QStringLiteral("a");
     QTest::newRow("negative bin is ignored")
