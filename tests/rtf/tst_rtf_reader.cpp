@@ -113,6 +113,39 @@ void RtfReaderTest::text_data()
         << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 A;}"
                       "{\\f1\\fcharset204 B;}}\\f0\\'c0\\f1\\'c0\\f0\\'c0}")
         << QStringLiteral(u"ÀАÀ");
+    QTest::newRow("ANSI charset in a Cyrillic document is Windows-1252")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Times;}"
+                      "{\\f1\\fcharset0 Arial;}}\\f0 \\'cf\\'f0\\'e8 {\\f1 Caf\\'e9 cr\\'e8me}}")
+        << QStringLiteral(u"При Café crème");
+    QTest::newRow("font without charset uses ansicpg")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset0 Arial;}}"
+                      "\\f0\\'cf\\'f0\\'e8}")
+        << QStringLiteral(u"При");
+    // Each common charset in a document whose own page would read the bytes otherwise.
+    struct CharsetCase
+    {
+        const char *charset;
+        const char *documentPage;
+        const char *bytes;
+        const char16_t *expected;
+    };
+    const CharsetCase charsets[] = {
+        { "1", "1251", "\\'e9", u"й" }, // "default": the document's page
+        { "0", "1251", "\\'e9", u"é" },         { "204", "1252", "\\'e9", u"й" },
+        { "238", "1251", "\\'b9\\'e8", u"ąč" }, { "161", "1251", "\\'e1\\'e2", u"αβ" },
+        { "162", "1251", "\\'fe\\'f0", u"şğ" }, { "177", "1251", "\\'e0", u"א" },
+        { "178", "1251", "\\'c7", u"ا" },       { "186", "1251", "\\'e0\\'e8", u"ąč" },
+        { "163", "1251", "\\'d0", u"Đ" },       { "222", "1251", "\\'a1", u"ก" },
+        { "128", "1251", "\\'82\\'a0", u"あ" }, { "134", "1251", "\\'d6\\'d0", u"中" },
+        { "129", "1251", "\\'b0\\'a1", u"가" }, { "136", "1251", "\\'a4\\'a4", u"中" },
+        { "77", "1251", "\\'8e", u"é" },        { "89", "1252", "\\'80", u"А" },
+    };
+    for (const CharsetCase &c : charsets) {
+        QTest::addRow("fcharset%s over ansicpg%s", c.charset, c.documentPage)
+            << QByteArray("{\\rtf1\\ansi\\ansicpg") + c.documentPage + "{\\fonttbl{\\f3\\fcharset"
+                + c.charset + " X;}}\\f3 " + c.bytes + "}"
+            << QString::fromUtf16(c.expected);
+    }
     QTest::newRow("double-byte code page joins lead and trail bytes")
         << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'94\\'4f}") << QStringLiteral(u"あ念");
     QTest::newRow("GBK from a font charset")
