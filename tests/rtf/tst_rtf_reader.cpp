@@ -1,3 +1,4 @@
+#include "document_description.h"
 #include "document_text.h"
 #include "test_registry.h"
 
@@ -16,6 +17,8 @@ class RtfReaderTest : public QObject
 private slots:
     void text_data();
     void text();
+    void readBackAfterWriting_data();
+    void readBackAfterWriting();
     void characterFormatting();
     void groupsRestoreFormatting();
     void outOfRangeParameterKeepsFormatting();
@@ -227,6 +230,20 @@ void RtfReaderTest::text()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     QCOMPARE(rtftest::readText(rtf), expected);
+}
+
+// What the reader made of each case, saved and read again, is what the user saw.
+void RtfReaderTest::readBackAfterWriting_data()
+{
+    text_data();
+}
+
+void RtfReaderTest::readBackAfterWriting()
+{
+    QFETCH(QByteArray, rtf);
+    QTextDocument document;
+    rtf::RtfReader::read(rtf, &document);
+    QCOMPARE(rtftest::describeAfterRoundTrip(document), rtftest::describe(document));
 }
 
 void RtfReaderTest::characterFormatting()

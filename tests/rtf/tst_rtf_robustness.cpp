@@ -1,7 +1,11 @@
+#include "document_description.h"
 #include "document_text.h"
 #include "test_registry.h"
 
+#include "rtf/rtf_reader.h"
+
 #include <QTest>
+#include <QTextDocument>
 
 // Damaged and hostile input: the reader must finish, keep what text it can, and read
 // non-RTF data as plain text.
@@ -12,6 +16,8 @@ class RtfRobustnessTest : public QObject
 private slots:
     void recoversText_data();
     void recoversText();
+    void recoveredTextSurvivesWriting_data();
+    void recoveredTextSurvivesWriting();
     void plainText_data();
     void plainText();
 };
@@ -82,6 +88,20 @@ void RtfRobustnessTest::recoversText()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     QCOMPARE(rtftest::readText(rtf), expected);
+}
+
+// What the reader made of each case, saved and read again, is what the user saw.
+void RtfRobustnessTest::recoveredTextSurvivesWriting_data()
+{
+    recoversText_data();
+}
+
+void RtfRobustnessTest::recoveredTextSurvivesWriting()
+{
+    QFETCH(QByteArray, rtf);
+    QTextDocument document;
+    rtf::RtfReader::read(rtf, &document);
+    QCOMPARE(rtftest::describeAfterRoundTrip(document), rtftest::describe(document));
 }
 
 void RtfRobustnessTest::plainText_data()
