@@ -1,5 +1,7 @@
 #include "rtf_tokenizer.h"
 
+#include "rtf_hex.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -15,17 +17,6 @@ bool isLetter(char c)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool endsText(char c)
@@ -106,7 +97,7 @@ RtfToken RtfTokenizer::readControl()
             int value = 0;
             int digits = 0;
             while (digits < 2 && m_pos < m_data.size()) {
-                const int v = hexValue(m_data[m_pos]);
+                const int v = hexDigitValue(m_data[m_pos]);
                 if (v < 0)
                     break;
                 value = value * 16 + v;

@@ -24,6 +24,7 @@ public:
 
     bool atEnd() const { return m_pos >= m_data.size(); }
     std::size_t position() const { return m_pos; }
+    std::string_view data() const { return m_data; }
 
 private:
     RtfToken readControl();

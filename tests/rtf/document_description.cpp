@@ -3,9 +3,14 @@
 #include "rtf/rtf_reader.h"
 #include "rtf/rtf_writer.h"
 
+#include <QCryptographicHash>
+#include <QImage>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
 
 namespace rtftest {
 
@@ -32,6 +37,27 @@ QString describeCharFormat(const QTextCharFormat &f)
         .arg(int(f.verticalAlignment()));
 }
 
+// A picture by what it shows and where it is, not by its resource name: a pasted picture and
+// the same picture read back from RTF carry different names.
+QString describePicture(const QTextDocument &document, const QTextImageFormat &format)
+{
+    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+    QImage image = resource.value<QImage>();
+    if (resource.typeId() == QMetaType::QPixmap)
+        image = resource.value<QPixmap>().toImage();
+    else if (resource.typeId() == QMetaType::QByteArray)
+        image = QImage::fromData(resource.toByteArray());
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QByteArray pixels(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+    return QStringLiteral("picture %1x%2 shown at %3x%4 pixels=%5")
+        .arg(image.width())
+        .arg(image.height())
+        .arg(format.hasProperty(QTextFormat::ImageWidth) ? format.width() : -1)
+        .arg(format.hasProperty(QTextFormat::ImageHeight) ? format.height() : -1)
+        .arg(QString::fromLatin1(
+            QCryptographicHash::hash(pixels, QCryptographicHash::Sha1).toHex()));
+}
+
 } // namespace
 
 QStringList describe(const QTextDocument &document)
@@ -44,6 +70,12 @@ QStringList describe(const QTextDocument &document)
         QString last;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isImageFormat()) {
+                for (qsizetype i = 0; i < fragment.text().size(); ++i)
+                    lines.append(describePicture(document, fragment.charFormat().toImageFormat()));
+                last.clear();
+                continue;
+            }
             const QString attributes = describeCharFormat(fragment.charFormat());
             if (attributes == last) {
                 lines.last().append(fragment.text());
