@@ -114,7 +114,7 @@ RtfPicture RtfPicture::fromGroup(std::string_view group)
             if (depth != 1)
                 break;
             if (token.type == RtfToken::Type::ControlWord && !token.paramOutOfRange)
-                picture.readWord(token.name, token.param, token.hasParam);
+                picture.readWord(token);
             else if (token.type == RtfToken::Type::Text)
                 data.appendHex(token.bytes);
             else if (token.type == RtfToken::Type::Binary)
@@ -122,11 +122,22 @@ RtfPicture RtfPicture::fromGroup(std::string_view group)
             break;
         }
     }
+    // The data ended inside the group. Written back as it stands, the group would take the
+    // text after it (or, cut inside \bin, the rest of the entry) into the picture: what was
+    // read of it is written as a whole group instead.
+    picture.m_group = makeGroup(picture.m_words, picture.m_data);
     return picture;
 }
 
-void RtfPicture::readWord(std::string_view name, int param, bool hasParam)
+void RtfPicture::readWord(const RtfToken &token)
 {
+    const std::string_view name = token.name;
+    const int param = token.param;
+    m_words.append('\\');
+    m_words.append(name.data(), qsizetype(name.size()));
+    if (token.hasParam)
+        m_words.append(QByteArray::number(param));
+    const bool hasParam = token.hasParam;
     if (name == "pngblip") {
         m_format = Format::Png;
     } else if (name == "jpegblip") {
@@ -191,15 +202,21 @@ QByteArray RtfPicture::groupFor(const QImage &image, const QSizeF &displaySize)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
 
-    QByteArray group("{\\pict\\pngblip");
-    appendNumberWord(&group, "\\picw", image.width());
-    appendNumberWord(&group, "\\pich", image.height());
+    QByteArray words("\\pngblip");
+    appendNumberWord(&words, "\\picw", image.width());
+    appendNumberWord(&words, "\\pich", image.height());
     // Without a size of its own the picture is shown at its own size, as it was in the box.
     if (!displaySize.isEmpty()) {
-        appendNumberWord(&group, "\\picwgoal", qRound64(displaySize.width() * twipsPerPixel));
-        appendNumberWord(&group, "\\pichgoal", qRound64(displaySize.height() * twipsPerPixel));
+        appendNumberWord(&words, "\\picwgoal", qRound64(displaySize.width() * twipsPerPixel));
+        appendNumberWord(&words, "\\pichgoal", qRound64(displaySize.height() * twipsPerPixel));
     }
-    const QByteArray hex = png.toHex();
+    return makeGroup(words, png);
+}
+
+QByteArray RtfPicture::makeGroup(const QByteArray &words, const QByteArray &data)
+{
+    QByteArray group = "{\\pict" + words;
+    const QByteArray hex = data.toHex();
     for (qsizetype at = 0; at < hex.size(); at += hexLineLength) {
         group.append('\n');
         group.append(hex.mid(at, hexLineLength));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rtf_token.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSizeF>
@@ -41,11 +43,13 @@ public:
     static QByteArray groupFor(const QImage &image, const QSizeF &displaySize);
 
 private:
-    void readWord(std::string_view name, int param, bool hasParam);
+    void readWord(const RtfToken &token);
+    static QByteArray makeGroup(const QByteArray &words, const QByteArray &data);
 
     Format m_format = Format::Unknown;
     QByteArray m_group;
     QByteArray m_data;
+    QByteArray m_words; // the group's own control words, as read
     int m_goalWidth = 0; // twips
     int m_goalHeight = 0;
     int m_scaleX = 100; // per cent

@@ -61,8 +61,6 @@ void appendEscaped(QByteArray *out, QStringView text)
         case 0x2029:
             out->append("\\par ");
             continue;
-        case QChar::ObjectReplacementCharacter: // an anchor of nothing the writer knows
-            continue;
         default:
             break;
         }

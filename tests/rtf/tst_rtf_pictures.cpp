@@ -23,6 +23,8 @@ private slots:
     void drawablePictureSurvivesEditAndSave();
     void undrawablePictureIsWrittenBackUnchanged_data();
     void undrawablePictureIsWrittenBackUnchanged();
+    void cutOffPictureKeepsTextTypedAfterIt_data();
+    void cutOffPictureKeepsTextTypedAfterIt();
     void pastedPictureIsSaved_data();
     void pastedPictureIsSaved();
     void picturesAreReadOnceAndOnlyFromTheBody_data();
@@ -179,6 +181,33 @@ void RtfPicturesTest::undrawablePictureIsWrittenBackUnchanged()
     rtf::RtfReader::read(saved, &readBack);
     QCOMPARE(readBack.toRawText(), document.toRawText());
     QVERIFY(rtf::RtfWriter::write(readBack).contains(group));
+}
+
+void RtfPicturesTest::cutOffPictureKeepsTextTypedAfterIt_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+
+    const QByteArray png = encoded(sampleImage(), "PNG");
+    QTest::newRow("inside the hex data") << "{\\rtf1 a{\\pict\\pngblip " + png.toHex().left(41);
+    QTest::newRow("inside binary data")
+        << "{\\rtf1 a{\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png.left(20);
+    QTest::newRow("inside a nested group")
+        << QByteArray("{\\rtf1 a{\\pict\\wmetafile8 0102{\\*\\blipuid 12");
+    QTest::newRow("after a backslash") << QByteArray("{\\rtf1 a{\\pict\\emfblip 0102\\");
+}
+
+void RtfPicturesTest::cutOffPictureKeepsTextTypedAfterIt()
+{
+    QFETCH(QByteArray, rtf);
+    QTextDocument document;
+    rtf::RtfReader::read(rtf, &document);
+    QCOMPARE(document.toRawText(), QStringLiteral(u"a\uFFFC"));
+
+    edit(&document);
+    QTextDocument readBack;
+    rtf::RtfReader::read(rtf::RtfWriter::write(document), &readBack);
+    QCOMPARE(readBack.toRawText(), QStringLiteral(u"Today: a\uFFFCmore"));
+    QCOMPARE(rtftest::describe(readBack), rtftest::describe(document));
 }
 
 void RtfPicturesTest::pastedPictureIsSaved_data()
