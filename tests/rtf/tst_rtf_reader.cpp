@@ -161,6 +161,8 @@ void RtfReaderTest::text_data()
     QTest::newRow("u with default fallback of one")
         << QByteArray("{\\rtf1 \\u233?t\\u233 e}") << QStringLiteral(u"été");
     QTest::newRow("negative u") << QByteArray("{\\rtf1 \\u-3913?}") << QStringLiteral(u"\uF0B7");
+    QTest::newRow("object mark given as text anchors nothing")
+        << QByteArray("{\\rtf1 a\\u-4?b\\u65532?c}") << QStringLiteral("abc");
     QTest::newRow("surrogate pair")
         << QByteArray("{\\rtf1 \\u-10179?\\u-9047?}") << QStringLiteral(u"\U0001F4A9");
     QTest::newRow("lone surrogates become replacement characters")
