@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 namespace rtf {
 
@@ -137,18 +138,28 @@ void RtfPicture::readWord(const RtfToken &token)
     m_words.append(name.data(), qsizetype(name.size()));
     if (token.hasParam)
         m_words.append(QByteArray::number(param));
-    const bool hasParam = token.hasParam;
+
     if (name == "pngblip") {
         m_format = Format::Png;
     } else if (name == "jpegblip") {
         m_format = Format::Jpeg;
     } else if (name == "dibitmap") {
         m_format = Format::DeviceIndependentBitmap;
-    } else if (name == "wmetafile" || name == "emfblip" || name == "pmmetafile" || name == "macpict"
-               || name == "wbitmap") {
+    } else if (name == "wbitmap") {
+        m_format = Format::DeviceDependentBitmap;
+    } else if (name == "wmetafile" || name == "emfblip" || name == "pmmetafile"
+               || name == "macpict") {
         m_format = Format::Metafile;
-    } else if (!hasParam || param <= 0) {
+    } else if (!token.hasParam || param <= 0) {
         return;
+    } else if (name == "picw") {
+        m_width = param;
+    } else if (name == "pich") {
+        m_height = param;
+    } else if (name == "wbmbitspixel") {
+        m_bitsPerPixel = param;
+    } else if (name == "wbmwidthbytes") {
+        m_bytesPerLine = param;
     } else if (name == "picwgoal") {
         m_goalWidth = param;
     } else if (name == "pichgoal") {
@@ -169,11 +180,47 @@ QImage RtfPicture::image() const
         return QImage::fromData(m_data, "JPEG");
     case Format::DeviceIndependentBitmap:
         return imageFromPackedDib(m_data);
+    case Format::DeviceDependentBitmap:
+        return deviceDependentImage();
     case Format::Metafile:
     case Format::Unknown:
         break;
     }
     return {};
+}
+
+// Rows top down, each padded to m_bytesPerLine. Bitmaps of 2 to 16 bits a pixel index the
+// writer's screen palette, which the data does not hold: those cannot be drawn.
+QImage RtfPicture::deviceDependentImage() const
+{
+    QImage::Format format = QImage::Format_Invalid;
+    switch (m_bitsPerPixel) {
+    case 1:
+        format = QImage::Format_Mono;
+        break;
+    case 24:
+        format = QImage::Format_BGR888;
+        break;
+    case 32:
+        format = QImage::Format_RGB32; // B, G, R, unused: the same bytes
+        break;
+    default:
+        return {};
+    }
+    if (m_width <= 0 || m_height <= 0
+        || qint64(m_width) * m_bitsPerPixel > qint64(m_bytesPerLine) * 8
+        || qint64(m_bytesPerLine) * m_height > m_data.size())
+        return {};
+    QImage image(m_width, m_height, format);
+    if (image.isNull())
+        return {};
+    if (format == QImage::Format_Mono)
+        image.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
+    const qsizetype rowBytes = std::min<qsizetype>(image.bytesPerLine(), m_bytesPerLine);
+    for (int y = 0; y < m_height; ++y)
+        std::memcpy(image.scanLine(y), m_data.constData() + qsizetype(y) * m_bytesPerLine,
+                    rowBytes);
+    return image;
 }
 
 QSizeF RtfPicture::displaySize() const

@@ -18,7 +18,14 @@ namespace rtf {
 class RtfPicture
 {
 public:
-    enum class Format { Unknown, Png, Jpeg, DeviceIndependentBitmap, Metafile };
+    enum class Format {
+        Unknown,
+        Png,
+        Jpeg,
+        DeviceIndependentBitmap,
+        DeviceDependentBitmap,
+        Metafile
+    };
 
     // The document resource that holds the RTF group text of the picture named imageName.
     // QTextDocument keys resources by name alone, so the group needs a name of its own.
@@ -45,11 +52,16 @@ public:
 private:
     void readWord(const RtfToken &token);
     static QByteArray makeGroup(const QByteArray &words, const QByteArray &data);
+    QImage deviceDependentImage() const;
 
     Format m_format = Format::Unknown;
     QByteArray m_group;
     QByteArray m_data;
     QByteArray m_words; // the group's own control words, as read
+    int m_width = 0; // pixels for bitmaps
+    int m_height = 0;
+    int m_bitsPerPixel = 0;
+    int m_bytesPerLine = 0;
     int m_goalWidth = 0; // twips
     int m_goalHeight = 0;
     int m_scaleX = 100; // per cent

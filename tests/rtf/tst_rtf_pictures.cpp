@@ -59,6 +59,19 @@ QByteArray packedDib(const QImage &image)
     return encoded(image, "BMP").mid(14);
 }
 
+// Rows top down, each padded to bytesPerLine, as a device-dependent bitmap holds them.
+QByteArray deviceDependentBits(const QImage &image, int bytesPerLine)
+{
+    QByteArray bits;
+    for (int y = 0; y < image.height(); ++y) {
+        QByteArray row(reinterpret_cast<const char *>(image.constScanLine(y)),
+                       std::min<qsizetype>(image.bytesPerLine(), bytesPerLine));
+        row.resize(bytesPerLine, '\0');
+        bits.append(row);
+    }
+    return bits;
+}
+
 QByteArray pictGroup(const QByteArray &words, const QByteArray &data)
 {
     return "{\\pict" + words + "\n" + data.toHex() + "}";
@@ -121,6 +134,14 @@ void RtfPicturesTest::drawablePictureSurvivesEditAndSave_data()
     QTest::newRow("DIB, 24 bits") << pictGroup(
         "\\dibitmap0", packedDib(image.convertToFormat(QImage::Format_RGB888)))
                                   << image.size() << true;
+    QTest::newRow("device-dependent bitmap, 24 bits")
+        << pictGroup("\\wbitmap0\\picw3\\pich2\\wbmbitspixel24\\wbmplanes1\\wbmwidthbytes10",
+                     deviceDependentBits(image.convertToFormat(QImage::Format_BGR888), 10))
+        << image.size() << true;
+    QTest::newRow("device-dependent bitmap, 32 bits")
+        << pictGroup("\\wbitmap0\\picw3\\pich2\\wbmbitspixel32\\wbmplanes1\\wbmwidthbytes12",
+                     deviceDependentBits(image, 12))
+        << image.size() << true;
     QTest::newRow("DIB, 8 bits with a palette")
         << pictGroup("\\dibitmap0", packedDib(image.convertToFormat(QImage::Format_Indexed8)))
         << image.size() << true;
@@ -158,9 +179,11 @@ void RtfPicturesTest::undrawablePictureIsWrittenBackUnchanged_data()
     QTest::newRow("Windows metafile")
         << pictGroup("\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720", metafileBytes);
     QTest::newRow("enhanced metafile") << pictGroup("\\emfblip\\picw100\\pich100", metafileBytes);
-    QTest::newRow("device-dependent bitmap")
-        << pictGroup("\\wbitmap0\\picw8\\pich1\\wbmbitspixel1\\wbmplanes1\\wbmwidthbytes2",
-                     QByteArray::fromHex("ff00"));
+    QTest::newRow("device-dependent bitmap on a palette")
+        << pictGroup("\\wbitmap0\\picw2\\pich1\\wbmbitspixel8\\wbmplanes1\\wbmwidthbytes2",
+                     QByteArray::fromHex("0104"));
+    QTest::newRow("device-dependent bitmap shorter than its rows") << pictGroup(
+        "\\wbitmap0\\picw3\\pich2\\wbmbitspixel24\\wbmwidthbytes10", QByteArray(12, '\x7f'));
     QTest::newRow("Macintosh picture") << pictGroup("\\macpict\\picw10\\pich10", metafileBytes);
     QTest::newRow("damaged PNG") << pictGroup("\\pngblip", QByteArray("not a PNG at all"));
     QTest::newRow("no format named") << pictGroup("\\picw10\\pich10", metafileBytes);
