@@ -190,6 +190,9 @@ void RtfReaderTest::text_data()
         << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
                       "{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}{\\author A}}x}")
         << QStringLiteral("x");
+    QTest::newRow("tabs and breaks in a font name")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Song\tti\\tab SC\\line\\u8233?;}}\\f0 x}")
+        << QStringLiteral("x");
     QTest::newRow("pictures, headers, footers, footnotes")
         << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e47}{\\header H}{\\headerl H}{\\footer F}"
                       "{\\footerf F}b{\\footnote N}c}")

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "rtf/rtf_reader.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <cstdint>
+
+// What both RTF fuzz targets need: an application object for character formats (which
+// resolve fonts; nothing is shown), and the reader run on the fuzzer's bytes.
+namespace rtffuzz {
+
+inline void initialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Damaged picture data is expected here; its decoder's complaints would bury the report.
+    qputenv("QT_LOGGING_RULES", "qt.gui.imageio*=false");
+    static QGuiApplication app(*argc, *argv);
+}
+
+inline void read(const std::uint8_t *data, std::size_t size, QTextDocument *into)
+{
+    rtf::RtfReader::read(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), into);
+}
+
+} // namespace rtffuzz
