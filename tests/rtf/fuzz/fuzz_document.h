@@ -16,7 +16,11 @@ inline void initialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Damaged picture data is expected here; its decoder's complaints would bury the report.
-    qputenv("QT_LOGGING_RULES", "qt.gui.imageio*=false");
+    static const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (!message.startsWith(QLatin1String("libpng ")))
+                previous(type, context, message);
+        });
     static QGuiApplication app(*argc, *argv);
 }
 
