@@ -7,7 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -162,6 +164,47 @@ void writeEntry(benchmark::State &state)
     }
 }
 BENCHMARK(writeEntry)->Name("write_entry_1.5KB")->Unit(benchmark::kMicrosecond);
+
+// An entry holding a picture: 1024 x 768 pixels as PNG data in hex (about 300 KB of RTF),
+// between two short paragraphs. Pictures dominate such an entry's size.
+QByteArray pictureEntry()
+{
+    QImage image(1024, 768, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (x * y) & 0xFF));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Our holiday:\\par{\\pict\\pngblip\\picw1024"
+           "\\pich768\\picwgoal7680\\pichgoal5760\n"
+        + png.toHex() + "}\\par The view from the hotel.\\par}";
+}
+
+void readPictureEntry(benchmark::State &state)
+{
+    const QByteArray rtf = pictureEntry();
+    QTextDocument document;
+    for (auto _ : state) {
+        rtf::RtfReader::read(rtf, &document);
+        benchmark::DoNotOptimize(document.characterCount());
+    }
+    state.counters["bytes"] = double(rtf.size());
+}
+BENCHMARK(readPictureEntry)->Name("read_entry_with_picture")->Unit(benchmark::kMillisecond);
+
+void writePictureEntry(benchmark::State &state)
+{
+    QTextDocument document;
+    rtf::RtfReader::read(pictureEntry(), &document);
+    for (auto _ : state) {
+        const QByteArray rtf = rtf::RtfWriter::write(document);
+        benchmark::DoNotOptimize(rtf.constData());
+    }
+}
+BENCHMARK(writePictureEntry)->Name("write_entry_with_picture")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

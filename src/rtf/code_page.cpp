@@ -8,6 +8,8 @@ QByteArray decoderName(int number)
 {
     switch (number) {
     case 437:
+    case 737:
+    case 775:
     case 850:
     case 852:
     case 855:
@@ -31,13 +33,29 @@ QByteArray decoderName(int number)
         return "Big5";
     case 10000:
         return "macintosh";
+    case 10006:
+        return "x-mac-greek";
     case 10007:
         return "x-mac-cyrillic";
+    case 10029:
+        return "x-mac-centraleurope";
+    case 10081:
+        return "x-mac-turkish";
+    case 20866:
+        return "KOI8-R";
+    case 21866:
+        return "KOI8-U";
+    case 28603:
+        return "ISO-8859-13";
+    case 28605:
+        return "ISO-8859-15";
     case 65001:
         return "UTF-8";
     default:
         if (number == 874 || (number >= 1250 && number <= 1258))
             return "windows-" + QByteArray::number(number);
+        if (number >= 28591 && number <= 28599)
+            return "ISO-8859-" + QByteArray::number(number - 28590);
         return {};
     }
 }
@@ -148,8 +166,18 @@ bool CodePage::isSupported(int number)
 int CodePage::forCharset(int charset)
 {
     switch (charset) {
+    case 0:
+        return 1252;
     case 77:
         return 10000;
+    case 85:
+        return 10006;
+    case 86:
+        return 10081;
+    case 88:
+        return 10029;
+    case 89:
+        return 10007;
     case 128:
         return 932;
     case 129:
@@ -181,7 +209,7 @@ int CodePage::forCharset(int charset)
     case 255:
         return 850;
     default:
-        // 0 (ANSI), 1 (default), 2 (symbol) and unknown values use the document's page.
+        // 1 (default), 2 (symbol) and unknown values use the document's page.
         return 0;
     }
 }

@@ -34,7 +34,8 @@ public:
     static bool isSupported(int number);
 
     // The code page that belongs to a font's \fcharset, or 0 when the charset names none (the
-    // document's page then applies).
+    // document's page then applies). ANSI (0) is Windows-1252 whatever the document's page:
+    // writers that mix scripts declare each font's own charset.
     static int forCharset(int charset);
 
 private:

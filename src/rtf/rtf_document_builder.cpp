@@ -2,9 +2,12 @@
 
 #include "rtf_color_table.h"
 #include "rtf_font_table.h"
+#include "rtf_picture.h"
 
 #include <QTextBlockFormat>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 
 namespace rtf {
 
@@ -29,6 +32,30 @@ void RtfDocumentBuilder::appendText(QStringView text, const RtfCharState &state)
 void RtfDocumentBuilder::appendChar(QChar c, const RtfCharState &state)
 {
     appendText(QStringView(&c, 1), state);
+}
+
+void RtfDocumentBuilder::appendPicture(const RtfPicture &picture)
+{
+    flush();
+    QTextDocument *document = m_cursor.document();
+    const QString name = picture.resourceName();
+    const QUrl url(name);
+    document->addResource(RtfPicture::GroupResource, RtfPicture::groupUrl(name), picture.group());
+
+    QTextImageFormat format;
+    format.setName(name);
+    QImage image = picture.image();
+    if (image.isNull()) {
+        // Nothing Qt can draw: an invisible stand-in holds the picture's place.
+        image = QImage(1, 1, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+    } else if (const QSizeF size = picture.displaySize(); !size.isEmpty()) {
+        format.setWidth(size.width());
+        format.setHeight(size.height());
+    }
+    document->addResource(QTextDocument::ImageResource, url, image);
+    m_cursor.insertImage(format);
+    m_paragraphEmpty = false;
 }
 
 void RtfDocumentBuilder::endParagraph(RtfAlignment alignment, const RtfCharState &state)

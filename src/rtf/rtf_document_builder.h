@@ -12,6 +12,7 @@ class QTextDocument;
 namespace rtf {
 
 class RtfColorTable;
+class RtfPicture;
 class RtfFontTable;
 
 // Puts the reader's text into a QTextDocument. Text arrives in small pieces; pieces with the
@@ -24,6 +25,8 @@ public:
 
     void appendText(QStringView text, const RtfCharState &state);
     void appendChar(QChar c, const RtfCharState &state);
+    // Shows the picture where Qt can draw it; any picture keeps its RTF for the writer.
+    void appendPicture(const RtfPicture &picture);
     // Ends the current paragraph; the alignment in effect at its end applies to all of it.
     void endParagraph(RtfAlignment alignment, const RtfCharState &state);
     // A page or section break separates paragraphs but makes no empty one.

@@ -4,6 +4,16 @@
 
 namespace rtf {
 
+namespace {
+
+// Tabs and line breaks name no font; a name that kept them could not be written back.
+bool breaksName(QChar c)
+{
+    return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+} // namespace
+
 void RtfFontTable::beginEntry(int number)
 {
     finishEntry();
@@ -26,7 +36,7 @@ void RtfFontTable::appendName(QStringView text)
     for (const QChar c : text) {
         if (c == QLatin1Char(';'))
             finishEntry();
-        else if (m_pendingNumber >= 0)
+        else if (m_pendingNumber >= 0 && !breaksName(c))
             m_pending.name.append(c);
     }
 }

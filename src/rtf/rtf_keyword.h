@@ -25,6 +25,7 @@ enum class RtfKeyword {
     UnicodeAlternatives, // \upr: its ANSI copy is dropped in favour of \ud
     UnicodeDestination, // \ud
     TextDestination, // destinations whose text is document text (\fldrslt, \nesttableprops...)
+    Picture,
     // font and colour tables
     FontCharset,
     FontCodePage,

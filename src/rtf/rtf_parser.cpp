@@ -1,5 +1,7 @@
 #include "rtf_parser.h"
 
+#include "rtf_picture.h"
+
 #include <algorithm>
 
 namespace rtf {
@@ -41,6 +43,7 @@ void RtfParser::run()
 {
     bool open = true;
     while (open) {
+        m_tokenStart = m_tokenizer.position();
         const RtfToken token = m_tokenizer.next();
         switch (token.type) {
         case RtfToken::Type::End:
@@ -65,6 +68,17 @@ void RtfParser::run()
             open = closeGroup();
             break;
         case RtfToken::Type::ControlWord:
+            if (token.paramOutOfRange) {
+                // No reader can know what such a word meant: it counts as one fallback
+                // character, and otherwise it is an unknown word, for itself alone.
+                if (m_fallbackToSkip > 0) {
+                    --m_fallbackToSkip;
+                    break;
+                }
+                flushBytes();
+                handleWord(RtfToken {});
+                break;
+            }
             if (token.name == "u" && !m_ignorableNext) {
                 flushBytes();
                 handleUnicode(token.hasParam ? token.param : replacementChar);
@@ -146,6 +160,22 @@ void RtfParser::skipGroup()
     closeGroup();
 }
 
+void RtfParser::readPicture()
+{
+    std::string_view data = m_tokenizer.data();
+    std::size_t start = m_tokenStart;
+    while (start < data.size() && (data[start] == '\r' || data[start] == '\n'))
+        ++start;
+    m_ignorableNext = false;
+    m_tokenizer.skipGroup();
+    // The group as it stands in the file, with its brace: words before \pict in the same
+    // group (rare) were already read, so they are left out.
+    std::string group = "{";
+    group.append(data.substr(start, m_tokenizer.position() - start));
+    m_builder.appendPicture(RtfPicture::fromGroup(group));
+    closeGroup();
+}
+
 void RtfParser::handleWord(const RtfToken &token)
 {
     const RtfKeyword keyword = lookupKeyword(token.name);
@@ -184,6 +214,7 @@ bool RtfParser::handleDestination(RtfKeyword keyword)
     case RtfKeyword::UnicodeAlternatives:
     case RtfKeyword::UnicodeDestination:
     case RtfKeyword::TextDestination:
+    case RtfKeyword::Picture:
         break;
     default:
         return false;
@@ -202,6 +233,12 @@ bool RtfParser::handleDestination(RtfKeyword keyword)
         break;
     case RtfKeyword::SkippedDestination:
         skipGroup();
+        break;
+    case RtfKeyword::Picture:
+        if (inBody() && !m_state.chars.hidden)
+            readPicture();
+        else
+            skipGroup();
         break;
     case RtfKeyword::UnicodeAlternatives:
         m_state.destination = RtfDestination::UnicodeAlternatives;

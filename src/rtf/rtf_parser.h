@@ -32,6 +32,8 @@ private:
     // Returns false once the root group has closed.
     bool closeGroup();
     void skipGroup();
+    // Reads the rest of a {\pict ...} group, which began with the token at m_tokenStart.
+    void readPicture();
 
     void handleWord(const RtfToken &token);
     void handleBodyWord(RtfKeyword keyword, const RtfToken &token);
@@ -72,6 +74,7 @@ private:
     int m_fallbackToSkip = 0;
     char16_t m_highSurrogate = 0;
     bool m_ignorableNext = false;
+    std::size_t m_tokenStart = 0;
 };
 
 } // namespace rtf

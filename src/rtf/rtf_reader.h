@@ -7,7 +7,8 @@ class QTextDocument;
 namespace rtf {
 
 // Reads an RTF document into a QTextDocument: text, character formatting (bold, italic,
-// underline, strike, font, size, colours) and paragraph alignment. Damaged input is read as
+// underline, strike, font, size, colours), paragraph alignment and pictures (shown where Qt
+// draws their format, kept for the writer either way). Damaged input is read as
 // far as it makes sense; input that is not RTF at all is read as plain text.
 class RtfReader
 {

@@ -24,6 +24,9 @@ struct RtfToken
     std::string_view bytes;
     int param = 0;
     bool hasParam = false;
+    // The word's parameter lies outside a signed 32-bit number; param then holds nothing
+    // meaningful and the word is best ignored.
+    bool paramOutOfRange = false;
     char symbol = 0;
 };
 

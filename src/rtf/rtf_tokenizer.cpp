@@ -1,5 +1,7 @@
 #include "rtf_tokenizer.h"
 
+#include "rtf_hex.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -15,17 +17,6 @@ bool isLetter(char c)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool endsText(char c)
@@ -106,7 +97,7 @@ RtfToken RtfTokenizer::readControl()
             int value = 0;
             int digits = 0;
             while (digits < 2 && m_pos < m_data.size()) {
-                const int v = hexValue(m_data[m_pos]);
+                const int v = hexDigitValue(m_data[m_pos]);
                 if (v < 0)
                     break;
                 value = value * 16 + v;
@@ -130,11 +121,11 @@ RtfToken RtfTokenizer::readControl()
         ++m_pos;
     RtfToken token = makeToken(RtfToken::Type::ControlWord);
     token.name = m_data.substr(start, m_pos - start);
-    token.param = readParameter(&token.hasParam);
+    token.param = readParameter(&token);
     if (m_pos < m_data.size() && m_data[m_pos] == ' ')
         ++m_pos;
 
-    if (token.name == "bin" && token.hasParam && token.param > 0) {
+    if (token.name == "bin" && token.hasParam && !token.paramOutOfRange && token.param > 0) {
         const std::size_t length =
             std::min<std::size_t>(static_cast<std::size_t>(token.param), m_data.size() - m_pos);
         RtfToken binary = makeToken(RtfToken::Type::Binary);
@@ -145,9 +136,8 @@ RtfToken RtfTokenizer::readControl()
     return token;
 }
 
-int RtfTokenizer::readParameter(bool *hasParam)
+int RtfTokenizer::readParameter(RtfToken *token)
 {
-    *hasParam = false;
     bool negative = false;
     if (m_pos + 1 < m_data.size() && m_data[m_pos] == '-' && isDigit(m_data[m_pos + 1])) {
         negative = true;
@@ -156,17 +146,21 @@ int RtfTokenizer::readParameter(bool *hasParam)
     if (m_pos >= m_data.size() || !isDigit(m_data[m_pos]))
         return 0;
 
-    // Saturate instead of overflowing: absurdly long parameters occur in damaged files.
+    // Damaged files carry parameters of any length; every digit belongs to the word, but the
+    // value stops growing once it has left the range.
+    constexpr long long limit = static_cast<long long>(INT_MAX) + 1;
     long long value = 0;
     while (m_pos < m_data.size() && isDigit(m_data[m_pos])) {
-        if (value <= INT_MAX)
+        if (value <= limit)
             value = value * 10 + (m_data[m_pos] - '0');
         ++m_pos;
     }
-    *hasParam = true;
-    if (negative)
-        return value > INT_MAX ? INT_MIN : static_cast<int>(-value);
-    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+    token->hasParam = true;
+    if (value > (negative ? limit : limit - 1)) {
+        token->paramOutOfRange = true;
+        return 0;
+    }
+    return static_cast<int>(negative ? -value : value);
 }
 
 RtfToken RtfTokenizer::readText()

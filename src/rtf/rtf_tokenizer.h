@@ -24,11 +24,12 @@ public:
 
     bool atEnd() const { return m_pos >= m_data.size(); }
     std::size_t position() const { return m_pos; }
+    std::string_view data() const { return m_data; }
 
 private:
     RtfToken readControl();
     RtfToken readText();
-    int readParameter(bool *hasParam);
+    int readParameter(RtfToken *token);
 
     std::string_view m_data;
     std::size_t m_pos = 0;

@@ -1,13 +1,18 @@
 #include "rtf_writer.h"
 
 #include "code_page.h"
+#include "rtf_picture.h"
 
 #include <QHash>
+#include <QImage>
+#include <QPixmap>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
 
 namespace rtf {
 
@@ -55,8 +60,6 @@ void appendEscaped(QByteArray *out, QStringView text)
             continue;
         case 0x2029:
             out->append("\\par ");
-            continue;
-        case QChar::ObjectReplacementCharacter: // an image's anchor; images are not written
             continue;
         default:
             break;
@@ -179,6 +182,40 @@ bool appendCharFormat(QByteArray *out, const QTextCharFormat &format, Tables *ta
     return out->size() != start;
 }
 
+QImage imageOf(const QVariant &resource)
+{
+    switch (resource.typeId()) {
+    case QMetaType::QImage:
+        return resource.value<QImage>();
+    case QMetaType::QPixmap:
+        return resource.value<QPixmap>().toImage();
+    case QMetaType::QByteArray:
+        return QImage::fromData(resource.toByteArray());
+    default:
+        return {};
+    }
+}
+
+// A picture read from RTF goes back as it came; one pasted into the entry goes as PNG.
+void appendPicture(QByteArray *out, const QTextDocument &document, const QTextImageFormat &format)
+{
+    const QByteArray group =
+        document.resource(RtfPicture::GroupResource, RtfPicture::groupUrl(format.name()))
+            .toByteArray();
+    if (!group.isEmpty()) {
+        out->append(group);
+        return;
+    }
+    const QImage image =
+        imageOf(document.resource(QTextDocument::ImageResource, QUrl(format.name())));
+    if (image.isNull())
+        return;
+    QSizeF size;
+    if (format.hasProperty(QTextFormat::ImageWidth) && format.hasProperty(QTextFormat::ImageHeight))
+        size = QSizeF(format.width(), format.height());
+    out->append(RtfPicture::groupFor(image, size));
+}
+
 void appendAlignment(QByteArray *out, Qt::Alignment alignment)
 {
     switch (alignment & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute) {
@@ -216,7 +253,14 @@ QByteArray RtfWriter::write(const QTextDocument &document)
             body.append('{');
             if (appendCharFormat(&body, fragment.charFormat(), &tables))
                 body.append(' ');
-            appendEscaped(&body, fragment.text());
+            if (const QTextCharFormat format = fragment.charFormat(); format.isImageFormat()) {
+                for (const QChar c : fragment.text()) {
+                    if (c == QChar::ObjectReplacementCharacter)
+                        appendPicture(&body, document, format.toImageFormat());
+                }
+            } else {
+                appendEscaped(&body, fragment.text());
+            }
             body.append('}');
         }
     }

@@ -1,3 +1,4 @@
+#include "document_description.h"
 #include "document_text.h"
 #include "test_registry.h"
 
@@ -16,8 +17,11 @@ class RtfReaderTest : public QObject
 private slots:
     void text_data();
     void text();
+    void readBackAfterWriting_data();
+    void readBackAfterWriting();
     void characterFormatting();
     void groupsRestoreFormatting();
+    void outOfRangeParameterKeepsFormatting();
     void plainResetsCharactersAndPardResetsAlignment();
     void alignmentAtParagraphEndAppliesToWholeParagraph();
     void defaultFontAndCharsetDecideCodePage();
@@ -50,6 +54,39 @@ void RtfReaderTest::text_data()
         << QByteArray("{\\rtf1 \\li-720 x}") << QStringLiteral("x");
     QTest::newRow("unknown control words are passed over")
         << QByteArray("{\\rtf1 \\foo\\bar12 a\\baz-3 b}") << QStringLiteral("ab");
+    // A parameter beyond a signed 32-bit number: that word alone is ignored
+    QTest::newRow("uc out of range keeps the text after it")
+        << QByteArray("{\\rtf1 {\\uc123456789012345678901234567890 \\u233?Text after.}}")
+        << QStringLiteral(u"éText after.");
+    QTest::newRow("negative uc skips nothing")
+        << QByteArray("{\\rtf1 \\uc-5\\u233?x}") << QStringLiteral(u"é?x");
+    QTest::newRow("u out of range leaves its fallback")
+        << QByteArray("{\\rtf1 \\u99999999999?x\\u-99999999999 y}") << QStringLiteral("?xy");
+    QTest::newRow("out-of-range word counts as one fallback character")
+        << QByteArray("{\\rtf1 \\u233\\fs99999999999 x}") << QStringLiteral(u"éx");
+    QTest::newRow("character formatting words out of range")
+        << QByteArray("{\\rtf1 \\fs99999999999 a\\fs-99999999999 b\\b99999999999 c"
+                      "\\b-99999999999 d\\i88888888888 e\\cf4294967296 f\\cf-1 g"
+                      "\\highlight99999999999 h\\f99999999999 i\\f-2147483649 j\\ul-7 k}")
+        << QStringLiteral("abcdefghijk");
+    QTest::newRow("paragraph words out of range")
+        << QByteArray("{\\rtf1 \\li99999999999 a\\fi-99999999999 b\\sa2147483648 c"
+                      "\\li-2147483648 d\\par\\ql99999999999 e}")
+        << QStringLiteral("abcd\ne");
+    QTest::newRow("document words out of range")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg99999999999\\deff99999999999 \\'e9"
+                      "\\uc99999999999\\u233?}")
+        << QStringLiteral(u"éé");
+    QTest::newRow("bin length out of range is not data")
+        << QByteArray("{\\rtf1 a\\bin99999999999 b\\bin-99999999999 c}") << QStringLiteral("abc");
+    QTest::newRow("font and colour tables with parameters out of range")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f99999999999\\fcharset99999999999 A;}"
+                      "{\\f1\\fcharset-99999999999\\cpg99999999999 B;}}"
+                      "{\\colortbl;\\red99999999999\\green-1\\blue2;}\\f1\\cf1 x}")
+        << QStringLiteral("x");
+    QTest::newRow("ignorable destination out of range is still skipped")
+        << QByteArray("{\\rtf1 a{\\*\\private99999999999 hidden}b}") << QStringLiteral("ab");
+
     QTest::newRow("escaped braces and backslash")
         << QByteArray("{\\rtf1 \\{a\\}\\\\b}") << QStringLiteral("{a}\\b");
 
@@ -79,6 +116,39 @@ void RtfReaderTest::text_data()
         << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 A;}"
                       "{\\f1\\fcharset204 B;}}\\f0\\'c0\\f1\\'c0\\f0\\'c0}")
         << QStringLiteral(u"ÀАÀ");
+    QTest::newRow("ANSI charset in a Cyrillic document is Windows-1252")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Times;}"
+                      "{\\f1\\fcharset0 Arial;}}\\f0 \\'cf\\'f0\\'e8 {\\f1 Caf\\'e9 cr\\'e8me}}")
+        << QStringLiteral(u"При Café crème");
+    QTest::newRow("font without charset uses ansicpg")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset0 Arial;}}"
+                      "\\f0\\'cf\\'f0\\'e8}")
+        << QStringLiteral(u"При");
+    // Each common charset in a document whose own page would read the bytes otherwise.
+    struct CharsetCase
+    {
+        const char *charset;
+        const char *documentPage;
+        const char *bytes;
+        const char16_t *expected;
+    };
+    const CharsetCase charsets[] = {
+        { "1", "1251", "\\'e9", u"й" }, // "default": the document's page
+        { "0", "1251", "\\'e9", u"é" },         { "204", "1252", "\\'e9", u"й" },
+        { "238", "1251", "\\'b9\\'e8", u"ąč" }, { "161", "1251", "\\'e1\\'e2", u"αβ" },
+        { "162", "1251", "\\'fe\\'f0", u"şğ" }, { "177", "1251", "\\'e0", u"א" },
+        { "178", "1251", "\\'c7", u"ا" },       { "186", "1251", "\\'e0\\'e8", u"ąč" },
+        { "163", "1251", "\\'d0", u"Đ" },       { "222", "1251", "\\'a1", u"ก" },
+        { "128", "1251", "\\'82\\'a0", u"あ" }, { "134", "1251", "\\'d6\\'d0", u"中" },
+        { "129", "1251", "\\'b0\\'a1", u"가" }, { "136", "1251", "\\'a4\\'a4", u"中" },
+        { "77", "1251", "\\'8e", u"é" },        { "89", "1252", "\\'80", u"А" },
+    };
+    for (const CharsetCase &c : charsets) {
+        QTest::addRow("fcharset%s over ansicpg%s", c.charset, c.documentPage)
+            << QByteArray("{\\rtf1\\ansi\\ansicpg") + c.documentPage + "{\\fonttbl{\\f3\\fcharset"
+                + c.charset + " X;}}\\f3 " + c.bytes + "}"
+            << QString::fromUtf16(c.expected);
+    }
     QTest::newRow("double-byte code page joins lead and trail bytes")
         << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'94\\'4f}") << QStringLiteral(u"あ念");
     QTest::newRow("GBK from a font charset")
@@ -91,6 +161,8 @@ void RtfReaderTest::text_data()
     QTest::newRow("u with default fallback of one")
         << QByteArray("{\\rtf1 \\u233?t\\u233 e}") << QStringLiteral(u"été");
     QTest::newRow("negative u") << QByteArray("{\\rtf1 \\u-3913?}") << QStringLiteral(u"\uF0B7");
+    QTest::newRow("object mark given as text anchors nothing")
+        << QByteArray("{\\rtf1 a\\u-4?b\\u65532?c}") << QStringLiteral("abc");
     QTest::newRow("surrogate pair")
         << QByteArray("{\\rtf1 \\u-10179?\\u-9047?}") << QStringLiteral(u"\U0001F4A9");
     QTest::newRow("lone surrogates become replacement characters")
@@ -117,6 +189,9 @@ void RtfReaderTest::text_data()
     QTest::newRow("font, colour and style tables, info")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
                       "{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}{\\author A}}x}")
+        << QStringLiteral("x");
+    QTest::newRow("tabs and breaks in a font name")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Song\tti\\tab SC\\line\\u8233?;}}\\f0 x}")
         << QStringLiteral("x");
     QTest::newRow("pictures, headers, footers, footnotes")
         << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e47}{\\header H}{\\headerl H}{\\footer F}"
@@ -160,6 +235,20 @@ void RtfReaderTest::text()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     QCOMPARE(rtftest::readText(rtf), expected);
+}
+
+// What the reader made of each case, saved and read again, is what the user saw.
+void RtfReaderTest::readBackAfterWriting_data()
+{
+    text_data();
+}
+
+void RtfReaderTest::readBackAfterWriting()
+{
+    QFETCH(QByteArray, rtf);
+    QTextDocument document;
+    rtf::RtfReader::read(rtf, &document);
+    QCOMPARE(rtftest::describeAfterRoundTrip(document), rtftest::describe(document));
 }
 
 void RtfReaderTest::characterFormatting()
@@ -208,6 +297,19 @@ void RtfReaderTest::groupsRestoreFormatting()
         QCOMPARE(formatAt(document, i).fontWeight() >= QFont::DemiBold, bold[i]);
         QCOMPARE(formatAt(document, i).fontItalic(), italic[i]);
     }
+}
+
+void RtfReaderTest::outOfRangeParameterKeepsFormatting()
+{
+    // Neither switched off nor reset to a default: the word is as good as absent.
+    QTextDocument document;
+    rtf::RtfReader::read("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                         "\\f0\\fs30\\b\\ul\\cf1 a\\f99999999999\\fs99999999999\\b99999999999"
+                         "\\ul-99999999999\\cf-99999999999\\plain99999999999 b}",
+                         &document);
+    QCOMPARE(document.toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(formatAt(document, 1), formatAt(document, 0));
+    QCOMPARE(formatAt(document, 1).fontWeight(), int(QFont::Bold));
 }
 
 void RtfReaderTest::plainResetsCharactersAndPardResetsAlignment()

@@ -1,7 +1,11 @@
+#include "document_description.h"
 #include "document_text.h"
 #include "test_registry.h"
 
+#include "rtf/rtf_reader.h"
+
 #include <QTest>
+#include <QTextDocument>
 
 // Damaged and hostile input: the reader must finish, keep what text it can, and read
 // non-RTF data as plain text.
@@ -12,6 +16,8 @@ class RtfRobustnessTest : public QObject
 private slots:
     void recoversText_data();
     void recoversText();
+    void recoveredTextSurvivesWriting_data();
+    void recoveredTextSurvivesWriting();
     void plainText_data();
     void plainText();
 };
@@ -51,7 +57,7 @@ void RtfRobustnessTest::recoversText_data()
         << QByteArray("{\\rtf1{\\fs99999999999999999999 a}{\\u99999999999 b}"
                       "{\\uc2147483647\\u65 cdef}{\\f-99999999999999 g}{\\cf123456789 h}"
                       "{\\ansicpg-5 i}}")
-        << QStringLiteral(u"a\uFFFDAghi");
+        << QStringLiteral(u"abAghi");
     QTest::newRow("bin longer than the data")
         << QByteArray("{\\rtf1 a\\bin999999999 bcd}") << QStringLiteral("a");
     QTest::newRow("negative bin is ignored")
@@ -82,6 +88,20 @@ void RtfRobustnessTest::recoversText()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     QCOMPARE(rtftest::readText(rtf), expected);
+}
+
+// What the reader made of each case, saved and read again, is what the user saw.
+void RtfRobustnessTest::recoveredTextSurvivesWriting_data()
+{
+    recoversText_data();
+}
+
+void RtfRobustnessTest::recoveredTextSurvivesWriting()
+{
+    QFETCH(QByteArray, rtf);
+    QTextDocument document;
+    rtf::RtfReader::read(rtf, &document);
+    QCOMPARE(rtftest::describeAfterRoundTrip(document), rtftest::describe(document));
 }
 
 void RtfRobustnessTest::plainText_data()

@@ -1,3 +1,4 @@
+#include "document_description.h"
 #include "document_text.h"
 #include "test_registry.h"
 
@@ -30,46 +31,6 @@ private slots:
 };
 
 namespace {
-
-// One line per run of equal formatting and one per paragraph, so that a difference shows
-// where it is.
-QStringList describe(const QTextDocument &document)
-{
-    QStringList lines;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        lines.append(QStringLiteral("paragraph align=%1")
-                         .arg(int(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask
-                                  & ~Qt::AlignAbsolute)));
-        QString last;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat f = fragment.charFormat();
-            const auto brush = [&f](QTextFormat::Property p) {
-                return f.hasProperty(p) && f.brushProperty(p).style() != Qt::NoBrush
-                    ? f.brushProperty(p).color().name()
-                    : QString();
-            };
-            const QStringList families = f.fontFamilies().toStringList();
-            const QString attributes =
-                QStringLiteral("family=%1 size=%2 b=%3 i=%4 u=%5 s=%6 fg=%7 bg=%8 v=%9")
-                    .arg(families.isEmpty() ? QString() : families.first())
-                    .arg(f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : 0)
-                    .arg(f.fontWeight() >= QFont::DemiBold)
-                    .arg(f.fontItalic())
-                    .arg(f.fontUnderline())
-                    .arg(f.fontStrikeOut())
-                    .arg(brush(QTextFormat::ForegroundBrush), brush(QTextFormat::BackgroundBrush))
-                    .arg(int(f.verticalAlignment()));
-            if (attributes == last && !lines.isEmpty()) {
-                lines.last().append(fragment.text());
-            } else {
-                lines.append(attributes + QStringLiteral(" | ") + fragment.text());
-                last = attributes;
-            }
-        }
-    }
-    return lines;
-}
 
 QByteArray roundTrip(const QTextDocument &document, QTextDocument *readBack)
 {
@@ -148,7 +109,7 @@ void RtfWriterTest::roundTripsFormatting()
     document.setHtml(html);
     QTextDocument readBack;
     roundTrip(document, &readBack);
-    QCOMPARE(describe(readBack), describe(document));
+    QCOMPARE(rtftest::describe(readBack), rtftest::describe(document));
 }
 
 void RtfWriterTest::emptyDocument()
