@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "file_size_limit.h"
 #include "printed_pdf.h"
+#include "skip_unless.h"
 #include "test_registry.h"
 
 #include "runtime/error_table.h"
@@ -222,8 +223,8 @@ private slots:
     void printPutsTheHeaderAboveTheEntry()
     {
         QFETCH(bool, emptyDate);
-        if (!testsupport::popplerInstalled())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        NEVRIN_SKIP_UNLESS(testsupport::popplerInstalled(),
+                           "pdftotext (poppler-utils) is not installed");
         AppFixture f;
         windows::Main &main = f.loadMain();
         storeEntry(f, main, QStringLiteral("03/07/2026"), FormattedEntry);
@@ -251,8 +252,8 @@ private slots:
     // formatting: printed at the screen's resolution the text would be a tenth as tall.
     void printKeepsTheEntrysFontSizeAndFormatting()
     {
-        if (!testsupport::popplerInstalled())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        NEVRIN_SKIP_UNLESS(testsupport::popplerInstalled(),
+                           "pdftotext (poppler-utils) is not installed");
         AppFixture f;
         windows::Main &main = f.loadMain();
         storeEntry(f, main, QStringLiteral("03/07/2026"), FormattedEntry);
@@ -284,8 +285,8 @@ private slots:
     // The copies chosen hold for the one document that carries header and entry together.
     void printMakesTheCopiesChosen()
     {
-        if (!testsupport::popplerInstalled())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        NEVRIN_SKIP_UNLESS(testsupport::popplerInstalled(),
+                           "pdftotext (poppler-utils) is not installed");
         AppFixture f;
         windows::Main &main = f.loadMain();
         storeEntry(f, main, QStringLiteral("03/07/2026"), FormattedEntry);
