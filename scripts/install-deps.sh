@@ -7,7 +7,7 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libsodium-dev
   # tests and benchmarks
-  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
   xvfb xdotool imagemagick poppler-utils fonts-liberation2 unrtf
   dbus at-spi2-core sqlite3 x11-utils bc strace
 )

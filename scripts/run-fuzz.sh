@@ -1,39 +1,57 @@
 #!/usr/bin/env bash
-# Fuzzes the RTF reader for a bounded time: scripts/run-fuzz.sh [seconds] (default 60), shared
-# by two targets: the reader alone, and the read-write-read round trip that must keep the text.
-# Builds its own clang folder (build-fuzz) and starts from the real RTF files as seed corpus.
-# Exits non-zero when libFuzzer finds a crash, a hang (per-input timeout), a memory blow-up
-# (rss limit) or a sanitizer report; the failing input is kept in build-fuzz/fuzz-artifacts.
+# Fuzzes the RTF code for a bounded time: scripts/run-fuzz.sh [seconds] (default 60, shared
+# among the targets). Builds its own clang folder (build-fuzz); every target starts from the
+# hand-written seeds in tests/rtf/seeds. Exits non-zero when a target finds a crash, a hang
+# (per-input timeout), a memory blow-up (rss limit) or a sanitizer report; the failing input
+# is kept in build-fuzz/fuzz-artifacts/<target>. Every target runs, whatever an earlier found.
 set -euo pipefail
+
+# One line a target.
+targets=(
+  rtf_reader_fuzzer
+  rtf_round_trip_fuzzer
+)
 
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NEVRIN_FUZZ_BUILD_DIR:-$root/build-fuzz}
-testdata=${NEVRIN_TESTDATA_DIR:-$root/../shared/testdata}
+seeds=$root/tests/rtf/seeds
+per_target=$(( seconds / ${#targets[@]} ))
+[ "$per_target" -ge 10 ] || per_target=10
 
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DNEVRIN_FUZZ=ON -DNEVRIN_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target rtf_reader_fuzzer rtf_round_trip_fuzzer
+cmake --build "$build" --target "${targets[@]}"
 
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-cp "$testdata"/rtf/*.rtf "$corpus"/
-artifacts=$build/fuzz-artifacts
-mkdir -p "$artifacts"
+corpus_root=$(mktemp -d)
+trap 'rm -rf "$corpus_root"' EXIT
 
-status=0
-for fuzzer in rtf_reader_fuzzer rtf_round_trip_fuzzer; do
-  log=$build/$fuzzer.log
-  QT_QPA_PLATFORM=offscreen "$build/bin/$fuzzer" \
-    -max_total_time="$(( (seconds + 1) / 2 ))" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
-    -artifact_prefix="$artifacts/$fuzzer-" -print_final_stats=1 "$corpus" >"$log" 2>&1 || status=$?
+# fuzz_one TARGET: runs it from a copy of the seeds (libFuzzer adds to its corpus folder).
+fuzz_one() {
+  local target=$1 status=0
+  local corpus=$corpus_root/$target artifacts=$build/fuzz-artifacts/$target
+  local log=$build/fuzz-$target.log
+  mkdir -p "$corpus" "$artifacts"
+  cp "$seeds"/*.rtf "$corpus"/
+  QT_QPA_PLATFORM=offscreen "$build/bin/$target" \
+    -max_total_time="$per_target" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+    -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus" >"$log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     tail -n 80 "$log"
-    echo "$fuzzer FAILED (exit $status); input kept in $artifacts, full log in $log" >&2
-    exit "$status"
+    echo "$target FAILED (exit $status); input kept in $artifacts, full log in $log" >&2
+    return 1
   fi
   grep -E '^(Done|stat::)' "$log" || true
+  echo "$target: no crash, hang or sanitizer report in ${per_target} s"
+}
+
+failed=()
+for target in "${targets[@]}"; do
+  fuzz_one "$target" || failed+=("$target")
 done
-echo "RTF fuzzers: no crash, hang, sanitizer report or lost text in ${seconds} s"
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "fuzzing FAILED: ${failed[*]}" >&2
+  exit 1
+fi

@@ -527,8 +527,12 @@ private slots:
 
         std::mt19937 random(96);
         std::uniform_int_distribution<qint64> moment(0, wholeRunMs * 1000);
+        // How many moments fall inside the compaction depends on the machine's load (a sanitizer
+        // build, other builds beside it): after the first 32 runs, kills go on until eight were
+        // caught midway, since a run of kills that all missed it would prove nothing.
         int killedMidway = 0;
-        for (int run = 0; run < 32; ++run) {
+        int runs = 0;
+        for (; runs < 128 && (runs < 32 || killedMidway < 8); ++runs) {
             QProcess child;
             startChild(child);
             std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
@@ -544,9 +548,8 @@ private slots:
             for (const QString &leftover : leftovers)
                 QFile::remove(folder.filePath(leftover));
         }
-        qInfo("compaction %lld ms; %d of 32 kills left a scratch file", wholeRunMs, killedMidway);
-        // Most moments fall inside the compaction; a run of kills that all missed it would
-        // prove nothing.
+        qInfo("compaction %lld ms; %d of %d kills left a scratch file", wholeRunMs, killedMidway,
+              runs);
         QVERIFY(killedMidway >= 8);
     }
 };

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "fast_password_hash.h"
 #include "settings_write_watch.h"
+#include "skip_unless.h"
 #include "test_registry.h"
 
 #include "app/password_hash.h"
@@ -285,8 +286,8 @@ private slots:
         options.Text1->setText(path);
 
         SettingsWriteWatch watch(f.dir.path());
-        if (!watch.isWatching())
-            QSKIP("watching the settings file's writes needs CAP_SYS_ADMIN");
+        NEVRIN_SKIP_UNLESS(watch.isWatching(),
+                           "watching the settings file's writes needs CAP_SYS_ADMIN");
         QTest::mouseClick(options.Command2, Qt::LeftButton);
         QVERIFY(!f.scripted.program.endedWith);
         QCOMPARE(watch.versions(), expected);

@@ -3,6 +3,7 @@
 #include "diary_steps.h"
 #include "file_size_limit.h"
 #include "printed_pdf.h"
+#include "skip_unless.h"
 #include "test_registry.h"
 
 #include "runtime/error_table.h"
@@ -185,8 +186,8 @@ private slots:
     void printPutsTheHeaderAboveTheEntry()
     {
         QFETCH(bool, emptyDate);
-        if (!testsupport::popplerInstalled())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        NEVRIN_SKIP_UNLESS(testsupport::popplerInstalled(),
+                           "pdftotext (poppler-utils) is not installed");
         AppFixture f;
         windows::Main &main = f.loadMain();
         storeEntry(f, main, QStringLiteral("03/07/2026"), FormattedEntry);
@@ -214,8 +215,8 @@ private slots:
     // formatting: printed at the screen's resolution the text would be a tenth as tall.
     void printKeepsTheEntrysFontSizeAndFormatting()
     {
-        if (!testsupport::popplerInstalled())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        NEVRIN_SKIP_UNLESS(testsupport::popplerInstalled(),
+                           "pdftotext (poppler-utils) is not installed");
         AppFixture f;
         windows::Main &main = f.loadMain();
         storeEntry(f, main, QStringLiteral("03/07/2026"), FormattedEntry);
@@ -247,8 +248,8 @@ private slots:
     // The copies chosen hold for the one document that carries header and entry together.
     void printMakesTheCopiesChosen()
     {
-        if (!testsupport::popplerInstalled())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        NEVRIN_SKIP_UNLESS(testsupport::popplerInstalled(),
+                           "pdftotext (poppler-utils) is not installed");
         AppFixture f;
         windows::Main &main = f.loadMain();
         storeEntry(f, main, QStringLiteral("03/07/2026"), FormattedEntry);

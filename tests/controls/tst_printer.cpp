@@ -1,4 +1,5 @@
 #include "printed_pdf.h"
+#include "skip_unless.h"
 #include "test_registry.h"
 
 #include "controls/printer.h"
@@ -64,8 +65,8 @@ void PrinterTest::printEndsEachLine()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
-    if (!testsupport::popplerInstalled())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    NEVRIN_SKIP_UNLESS(testsupport::popplerInstalled(),
+                       "pdftotext (poppler-utils) is not installed");
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("lines.pdf"));
     controls::Printer printer;
@@ -91,8 +92,8 @@ void PrinterTest::printEndsEachLine()
 
 void PrinterTest::printGoesOnOverNewPages()
 {
-    if (!testsupport::popplerInstalled())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    NEVRIN_SKIP_UNLESS(testsupport::popplerInstalled(),
+                       "pdftotext (poppler-utils) is not installed");
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
     controls::Printer printer;

@@ -1,3 +1,4 @@
+#include "skip_unless.h"
 #include "test_registry.h"
 
 #include "controls/rich_text_box.h"
@@ -311,8 +312,7 @@ void RichTextBoxTest::selPrintPrintsOntoTheOpenDocument()
 {
     QFETCH(bool, selectFirstParagraph);
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    NEVRIN_SKIP_UNLESS(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is not installed");
 
     // Enough paragraphs for several pages; the first and the last are told apart.
     QString rtf = QStringLiteral("{\\rtf1 {\\b FIRSTWORD} opens the entry.\\par ");

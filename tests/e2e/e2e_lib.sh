@@ -1,4 +1,10 @@
 # Helpers for driving the real program under Xvfb. Sourced by the end-to-end scripts.
+#
+# Nothing here waits by the clock: every step that needs the program to have got somewhere
+# polls for it (a window by its title, rows in the diary, a file's contents, a pixel of a
+# panel) until a deadline, and fails with what it saw last. X delivers the events of one
+# client in order, so a click or a key needs no wait of its own: the next one reaches the
+# program after it.
 
 e2e_fail() {
   echo "FAIL: $*" >&2
@@ -9,6 +15,156 @@ e2e_fail() {
   exit 1
 }
 
+# e2e_wait SECONDS WHAT PROBE [ARG...]: runs the probe until it succeeds or the deadline
+# passes. The probe prints what it sees; on success that goes to stdout, and on the deadline
+# the script fails naming WHAT and the probe's last words.
+e2e_wait() {
+  local timeout=$1 what=$2 seen
+  shift 2
+  local deadline=$(( $(date +%s%N) + timeout * 1000000000 ))
+  while :; do
+    if seen=$("$@" 2>&1); then
+      [ -z "$seen" ] || echo "$seen"
+      return 0
+    fi
+    [ "$(date +%s%N)" -lt "$deadline" ] || e2e_fail "waited ${timeout} s for $what; saw: ${seen:-nothing}"
+    sleep 0.05
+  done
+}
+
+# The visible windows, one line each: id, geometry and title.
+e2e_visible_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    printf '%s %s "%s"\n' "$id" \
+      "$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')" \
+      "$(xdotool getwindowname "$id" 2>/dev/null)"
+  done
+}
+
+# Probes: each succeeds (printing the window id, or nothing) when what it looks for is there,
+# and otherwise fails printing what it found instead.
+e2e_probe_window() {
+  local title=$1 size=${2:-} id
+  for id in $(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null); do
+    if [ -z "$size" ] || xdotool getwindowgeometry "$id" | grep -q "Geometry: $size"; then
+      echo "$id"
+      return 0
+    fi
+  done
+  echo "visible windows: $(e2e_visible_windows | tr '\n' ';')"
+  return 1
+}
+
+e2e_probe_no_window() {
+  local title=$1 ids
+  ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null) || return 0
+  echo "still shown: $ids"
+  return 1
+}
+
+e2e_probe_unmapped() {
+  local id=$1 state
+  state=$(xwininfo -id "$id" 2>&1 | sed -n 's/.*Map State: //p')
+  [ "$state" = IsViewable ] || return 0
+  echo "window $id is still shown"
+  return 1
+}
+
+e2e_probe_pid_windows() {
+  local pid=$1 wanted=$2 ids count
+  ids=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)
+  count=$(printf '%s' "$ids" | grep -c . || true)
+  if [ "$count" -ge "$wanted" ]; then
+    printf '%s\n' "$ids"
+    return 0
+  fi
+  echo "$count visible windows of process $pid, not $wanted"
+  return 1
+}
+
+# Rows in the diary, and how many of them hold TEXT in their entry.
+e2e_probe_rows() {
+  local diary=$1 rows=$2 text=$3 seen
+  seen=$(sqlite3 "$diary" "SELECT count(*), count(CASE WHEN instr(\"Entry\", '$text') > 0 THEN 1 END) FROM \"Date Sort\"" 2>&1)
+  [ "$seen" = "$rows|$rows" ] && return 0
+  echo "rows|rows holding \"$text\": $seen"
+  return 1
+}
+
+e2e_probe_file_line() {
+  local file=$1 pattern=$2
+  grep -q -- "$pattern" "$file" 2>/dev/null && return 0
+  echo "no line matching $pattern in $file: $(tr '\n' ';' <"$file" 2>&1)"
+  return 1
+}
+
+# The colour of one pixel of a window, as #rrggbb.
+e2e_pixel() {
+  local window=$1 x=$2 y=$3
+  import -window "$window" -crop "1x1+$x+$y" +repage -depth 8 txt:- 2>/dev/null \
+    | sed -n '2s/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p'
+}
+
+# Succeeds when the pixel is COLOUR, or with "not" before it, when it is some other colour.
+e2e_probe_pixel() {
+  local window=$1 x=$2 y=$3 seen
+  shift 3
+  seen=$(e2e_pixel "$window" "$x" "$y")
+  if [ "$1" = not ]; then
+    [ -n "$seen" ] && [ "$seen" != "$2" ] && return 0
+  else
+    [ "$seen" = "$1" ] && return 0
+  fi
+  echo "pixel ($x, $y) is ${seen:-unreadable}"
+  return 1
+}
+
+e2e_probe_exit() {
+  local pid=$1
+  kill -0 "$pid" 2>/dev/null || return 0
+  echo "process $pid still runs"
+  return 1
+}
+
+# Waits until a visible window with this exact title (and, when given, this size, "554x")
+# exists; prints its id.
+e2e_wait_window() {
+  e2e_wait "${3:-20}" "a window titled \"$1\"${2:+ of size $2}" e2e_probe_window "$1" "${2:-}"
+}
+
+# Waits until no visible window has this title.
+e2e_wait_gone() {
+  e2e_wait "${2:-20}" "no window titled \"$1\"" e2e_probe_no_window "$1"
+}
+
+# Waits until the diary holds exactly ROWS entries, each holding TEXT.
+e2e_wait_rows() {
+  e2e_wait "${4:-20}" "$2 rows holding \"$3\" in $1" e2e_probe_rows "$1" "$2" "$3"
+}
+
+# Waits until a line of FILE matches the grep pattern.
+e2e_wait_file_line() {
+  e2e_wait "${3:-20}" "a line matching $2 in $1" e2e_probe_file_line "$1" "$2"
+}
+
+# Waits for the program to end; sets E2E_STATUS to its exit status. (Only this shell can
+# collect it: never call this in a command substitution.)
+e2e_wait_exit() {
+  e2e_wait "${1:-20}" "process $E2E_PID to end" e2e_probe_exit "$E2E_PID"
+  wait "$E2E_PID"
+  E2E_STATUS=$?
+}
+
+# Opens a menu of the window with its Alt key and waits until its drop-down is shown.
+e2e_open_menu() {
+  local key=$1 before
+  before=$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | grep -c . || true)
+  xdotool key "alt+$key"
+  e2e_wait 10 "the menu of alt+$key to drop down" \
+    e2e_probe_pid_windows "$E2E_PID" $(( before + 1 )) >/dev/null
+}
+
 # Starts Xvfb on a display it picks itself (so that runs side by side never collide) and
 # exports DISPLAY.
 e2e_start_x() {
@@ -16,50 +172,10 @@ e2e_start_x() {
   number_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   E2E_XVFB_PID=$!
-  for _ in $(seq 1 100); do
-    if [ -s "$number_file" ]; then
-      export DISPLAY=":$(head -n 1 "$number_file")"
-      if xdpyinfo >/dev/null 2>&1; then
-        rm -f "$number_file"
-        return 0
-      fi
-    fi
-    sleep 0.1
-  done
-  e2e_fail "could not start Xvfb"
-}
-
-# Waits until a visible window with this exact title exists; prints its id.
-e2e_wait_window() {
-  local title=$1 timeout=${2:-20} id
-  for _ in $(seq 1 $((timeout * 10))); do
-    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits until no visible window has this title.
-e2e_wait_gone() {
-  local title=$1 timeout=${2:-20}
-  for _ in $(seq 1 $((timeout * 10))); do
-    xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits for a process to end; prints its exit status.
-e2e_wait_exit() {
-  local pid=$1 timeout=${2:-20}
-  for _ in $(seq 1 $((timeout * 10))); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"; echo $?; return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+  e2e_wait 10 "Xvfb to name its display" test -s "$number_file"
+  export DISPLAY=":$(head -n 1 "$number_file")"
+  rm -f "$number_file"
+  e2e_wait 10 "Xvfb to answer on $DISPLAY" xdpyinfo >/dev/null
 }
 
 # Clicks at a point of a window's client area given in twips, below its menu bar of
@@ -67,7 +183,6 @@ e2e_wait_exit() {
 e2e_click_twips() {
   local window=$1 menu=$2 x=$(( $3 / 15 )) y=$(( $4 / 15 + $2 ))
   xdotool mousemove --window "$window" "$x" "$y" click 1
-  sleep 0.3
 }
 
 # The height of a window's menu bar: its height less the client area's.
@@ -77,10 +192,10 @@ e2e_menu_height() {
   echo $(( height - client_height ))
 }
 
-e2e_key() {
-  local window=$1; shift
-  xdotool key --window "$window" --clearmodifiers "$@"
-  sleep 0.3
+# Starts the program from the work folder in the background; sets E2E_PID.
+e2e_start_program() {
+  "$work/program/nevrin96" >>"$work/out.log" 2>&1 &
+  E2E_PID=$!
 }
 
 # A work folder with the program and a new empty diary beside it, its own settings folder
@@ -100,11 +215,11 @@ e2e_setup() {
 
 # File > Exit on the diary window (the menu's last item); the program must end with 0.
 e2e_file_exit() {
-  local main=$1 menu=$2 status
+  local main=$1 menu=$2
   e2e_click_twips "$main" "$menu" 100 5000
-  xdotool key alt+f
-  sleep 0.3
+  e2e_open_menu f
   xdotool key Up Return
-  status=$(e2e_wait_exit "$E2E_PID" 10) || e2e_fail "File > Exit did not end the program"
-  [ "$status" = 0 ] || e2e_fail "the program ended with status $status"
+  e2e_wait_exit 10
+  [ "$E2E_STATUS" = 0 ] \
+    || e2e_fail "the program ended with status $E2E_STATUS: $(tail -n 5 "$work/out.log")"
 }

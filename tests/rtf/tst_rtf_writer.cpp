@@ -1,5 +1,6 @@
 #include "document_description.h"
 #include "document_text.h"
+#include "skip_unless.h"
 #include "test_registry.h"
 
 #include "rtf/rtf_reader.h"
@@ -138,8 +139,8 @@ void RtfWriterTest::independentReaderSeesSameText()
 {
     QFETCH(QString, text);
     const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-    if (unrtf.isEmpty())
-        QSKIP("unrtf is not installed (scripts/install-deps.sh installs it)");
+    NEVRIN_SKIP_UNLESS(!unrtf.isEmpty(),
+                       "unrtf is not installed (scripts/install-deps.sh installs it)");
 
     QTextDocument document;
     document.setPlainText(text);
