@@ -40,12 +40,11 @@ std::string storedEntry(const QString &diary, int index)
     return records.entry();
 }
 
-std::string corpusFile(const char *name)
+// Raw bytes after \\bin: braces, backslashes, NUL and bytes that are no UTF-8.
+std::string withBinary(const char *before, const char *after)
 {
-    QFile file(QStringLiteral(NEVRIN_TESTDATA_DIR "/rtf/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll().toStdString();
+    static const char raw[] = { '\x89', 'P', 'N', 'G', '\0', '{', '}', '\\', '\xff', '\xfe' };
+    return std::string(before) + std::string(raw, sizeof raw) + after;
 }
 
 windows::Main &readFirstEntry(AppFixture &f)
@@ -96,10 +95,20 @@ private slots:
         storePathRows("code page bytes unescaped", "{\\rtf1\\ansi\\ansicpg1252 caf\xe9 cr\xe8me}");
         storePathRows("UTF-8 unescaped", "{\\rtf1 Gr\xc3\xbc\xc3\x9f Gott, 5 \xe2\x82\xac}");
         storePathRows("plain text, no RTF", "just words\nand a second line");
-        storePathRows("picture in binary", corpusFile("rtfjs-pict-png-bin.rtf"));
+        storePathRows(
+            "picture in binary",
+            withBinary("{\\rtf1\\ansi Before {\\pict\\pngblip\\picw1\\pich1\\bin10 ", "} after.}"));
         storePathRows("object with binary data",
-                      corpusFile("tika-word-bin-in-truncated-object.rtf"));
-        storePathRows("word processor document", corpusFile("tika-word-special-controls.rtf"));
+                      withBinary("{\\rtf1\\ansi {\\object\\objemb{\\*\\objdata\\bin10 ",
+                                 "}{\\result shown}} text}"));
+        storePathRows(
+            "word processor document",
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New "
+            "Roman;}}{\\colortbl;\\red255\\green0\\blue0;}{\\info{\\author A}}"
+            "\\paperw12240\\margl1440\\pard\\plain\\f0\\fs24 A \\emdash  dash, "
+            "\\lquote quotes\\rquote , {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt "
+            "link}}\\par\\trowd\\cellx2000\\cellx4000 a\\cell b\\cell\\row\\pard "
+            "{\\cf1 red}\\tab end\\par}");
     }
 
     void untouchedEntryKeepsItsBytes()
