@@ -15,9 +15,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <random>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,11 +51,17 @@ void fillAndThinOut(const std::filesystem::path &diary)
 // Runs the compactor under strace; gives its exit status.
 int recordCompaction(const std::filesystem::path &log, const std::filesystem::path &diary)
 {
+    // LeakSanitizer cannot run under ptrace: in a sanitizer build the compactor would fail
+    // at its exit for that alone.
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions =
+        std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
         const int quiet = ::open("/dev/null", O_WRONLY);
         ::dup2(quiet, STDOUT_FILENO);
+        ::setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
         ::execlp("strace", "strace", "-f", "-o", log.c_str(), "-qq", "-xx", "-s", "16777216", "-e",
                  "trace=%file,%desc", "--", NEVRIN_POWER_CUT_COMPACTOR, diary.c_str(),
                  static_cast<char *>(nullptr));
