@@ -83,7 +83,8 @@ void RtfDocumentBuilder::flush()
     if (m_pending.isEmpty())
         return;
     m_cursor.insertText(m_pending, format(m_pendingState));
-    m_pending.clear();
+    // resize(0) keeps the buffer for the next run, where clear() would free it.
+    m_pending.resize(0);
 }
 
 void RtfDocumentBuilder::invalidateFormats()
