@@ -361,7 +361,7 @@ void RtfReaderTest::unknownFontLeavesFamilyToDocument()
 
 void RtfReaderTest::tablesAfterTextApplyToTheTextAfterThem()
 {
-    // The same \\f0\\cf1 means nothing before the tables, Arial in red after them, and Courier
+    // The same \f0\cf1 means nothing before the tables, Arial in red after them, and Courier
     // New once the font table names another font 0: a format made earlier must not be reused.
     QTextDocument document;
     rtf::RtfReader::read("{\\rtf1\\f0\\cf1 a\\par{\\fonttbl{\\f0 Arial;}}"
