@@ -83,14 +83,43 @@ void RtfDocumentBuilder::flush()
     if (m_pending.isEmpty())
         return;
     m_cursor.insertText(m_pending, format(m_pendingState));
-    m_pending.clear();
+    // resize(0) keeps the buffer for the next run, where clear() would free it.
+    m_pending.resize(0);
+}
+
+void RtfDocumentBuilder::invalidateFormats()
+{
+    m_formats.clear();
+    m_lastFormat = nullptr;
+}
+
+std::size_t RtfDocumentBuilder::CharStateHash::operator()(const RtfCharState &state) const
+{
+    std::size_t h = std::hash<int>()(state.font);
+    const auto mix = [&h](std::size_t value) { h ^= value + 0x9e3779b9 + (h << 6) + (h >> 2); };
+    mix(std::size_t(state.halfPoints));
+    mix(std::size_t(state.color));
+    mix(std::size_t(state.highlight));
+    mix(std::size_t(state.vertical) | std::size_t(state.bold) << 2 | std::size_t(state.italic) << 3
+        | std::size_t(state.underline) << 4 | std::size_t(state.strike) << 5
+        | std::size_t(state.hidden) << 6);
+    return h;
 }
 
 const QTextCharFormat &RtfDocumentBuilder::format(const RtfCharState &state)
 {
-    if (m_formatValid && state == m_formatState)
-        return m_format;
+    if (m_lastFormat && state == m_lastState)
+        return *m_lastFormat;
+    auto found = m_formats.find(state);
+    if (found == m_formats.end())
+        found = m_formats.emplace(state, makeFormat(state)).first;
+    m_lastState = state;
+    m_lastFormat = &found->second;
+    return *m_lastFormat;
+}
 
+QTextCharFormat RtfDocumentBuilder::makeFormat(const RtfCharState &state) const
+{
     QTextCharFormat f;
     if (const RtfFontTable::Font *font = m_fonts.font(state.font); font && !font->name.isEmpty())
         f.setFontFamilies({ font->name });
@@ -112,11 +141,7 @@ const QTextCharFormat &RtfDocumentBuilder::format(const RtfCharState &state)
         f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (state.vertical == RtfCharState::Vertical::Sub)
         f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-
-    m_format = f;
-    m_formatState = state;
-    m_formatValid = true;
-    return m_format;
+    return f;
 }
 
 void RtfDocumentBuilder::applyAlignment(RtfAlignment alignment)
@@ -135,7 +160,10 @@ void RtfDocumentBuilder::applyAlignment(RtfAlignment alignment)
         block.setAlignment(Qt::AlignJustify);
         break;
     }
-    m_cursor.setBlockFormat(block);
+    // Most paragraphs keep the format their block was made with; setting it again would only
+    // make the document do the work of a change.
+    if (m_cursor.blockFormat() != block)
+        m_cursor.setBlockFormat(block);
 }
 
 } // namespace rtf

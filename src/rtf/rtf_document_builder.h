@@ -7,6 +7,9 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <cstddef>
+#include <unordered_map>
+
 class QTextDocument;
 
 namespace rtf {
@@ -34,11 +37,17 @@ public:
     void finish(RtfAlignment alignment);
 
     // The font or colour table changed: formats made from the old one are stale.
-    void invalidateFormats() { m_formatValid = false; }
+    void invalidateFormats();
 
 private:
+    struct CharStateHash
+    {
+        std::size_t operator()(const RtfCharState &state) const;
+    };
+
     void flush();
     const QTextCharFormat &format(const RtfCharState &state);
+    QTextCharFormat makeFormat(const RtfCharState &state) const;
     void applyAlignment(RtfAlignment alignment);
 
     QTextCursor m_cursor;
@@ -46,9 +55,11 @@ private:
     const RtfColorTable &m_colors;
     QString m_pending;
     RtfCharState m_pendingState;
-    RtfCharState m_formatState;
-    QTextCharFormat m_format;
-    bool m_formatValid = false;
+    // A document switches between a handful of formattings thousands of times; building a
+    // QTextCharFormat property by property each time cost more than inserting the text.
+    std::unordered_map<RtfCharState, QTextCharFormat, CharStateHash> m_formats;
+    RtfCharState m_lastState;
+    const QTextCharFormat *m_lastFormat = nullptr;
     bool m_paragraphEmpty = true;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 namespace rtf {
@@ -10,7 +11,7 @@ namespace {
 
 using Entry = std::pair<std::string_view, RtfKeyword>;
 
-// Sorted by name for binary search; the static_assert below keeps it that way.
+// Sorted by name so that a reader finds a word; the static_assert below keeps it that way.
 constexpr std::array<Entry, 218> keywords { {
     Entry { "aftncn", RtfKeyword::SkippedDestination },
     Entry { "aftnsep", RtfKeyword::SkippedDestination },
@@ -239,10 +240,12 @@ static_assert(std::is_sorted(keywords.begin(), keywords.end(),
 
 RtfKeyword lookupKeyword(std::string_view word)
 {
-    const auto it =
-        std::lower_bound(keywords.begin(), keywords.end(), word,
-                         [](const Entry &e, std::string_view w) { return e.first < w; });
-    return it != keywords.end() && it->first == word ? it->second : RtfKeyword::Unknown;
+    // Every control word of a document is looked up: one hash beats a binary search of
+    // string comparisons.
+    static const std::unordered_map<std::string_view, RtfKeyword> byName(keywords.begin(),
+                                                                         keywords.end());
+    const auto it = byName.find(word);
+    return it != byName.end() ? it->second : RtfKeyword::Unknown;
 }
 
 } // namespace rtf

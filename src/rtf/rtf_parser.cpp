@@ -520,7 +520,7 @@ void RtfParser::flushBytes()
     if (m_pendingBytes.empty())
         return;
     if (m_state.destination != RtfDestination::ColorTable) {
-        m_decoded.clear();
+        m_decoded.resize(0); // keeps its buffer: a document decodes tens of thousands of runs
         codePage(textCodePage()).decode(m_pendingBytes, &m_decoded);
         emitText(m_decoded);
     }

@@ -3,6 +3,7 @@
 #include "rtf_hex.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 namespace rtf {
@@ -19,9 +20,17 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Text makes up most of a document, so its end is found with one table look-up a byte.
+constexpr std::array<bool, 256> textEnds = [] {
+    std::array<bool, 256> ends {};
+    for (const char c : { '{', '}', '\\', '\r', '\n' })
+        ends[static_cast<unsigned char>(c)] = true;
+    return ends;
+}();
+
 bool endsText(char c)
 {
-    return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n';
+    return textEnds[static_cast<unsigned char>(c)];
 }
 
 RtfToken makeToken(RtfToken::Type type)

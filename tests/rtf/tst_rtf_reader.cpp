@@ -26,6 +26,7 @@ private slots:
     void alignmentAtParagraphEndAppliesToWholeParagraph();
     void defaultFontAndCharsetDecideCodePage();
     void unknownFontLeavesFamilyToDocument();
+    void tablesAfterTextApplyToTheTextAfterThem();
 };
 
 namespace {
@@ -356,6 +357,24 @@ void RtfReaderTest::unknownFontLeavesFamilyToDocument()
     QTextDocument document;
     rtf::RtfReader::read("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f7 x}", &document);
     QVERIFY(!formatAt(document, 0).hasProperty(QTextFormat::FontFamilies));
+}
+
+void RtfReaderTest::tablesAfterTextApplyToTheTextAfterThem()
+{
+    // The same \f0\cf1 means nothing before the tables, Arial in red after them, and Courier
+    // New once the font table names another font 0: a format made earlier must not be reused.
+    QTextDocument document;
+    rtf::RtfReader::read("{\\rtf1\\f0\\cf1 a\\par{\\fonttbl{\\f0 Arial;}}"
+                         "{\\colortbl;\\red255\\green0\\blue0;}b\\par{\\fonttbl{\\f0 Courier New;}}"
+                         "c}",
+                         &document);
+    QCOMPARE(document.toPlainText(), QStringLiteral("a\nb\nc"));
+    QVERIFY(!formatAt(document, 0).hasProperty(QTextFormat::FontFamilies));
+    QVERIFY(!formatAt(document, 0).hasProperty(QTextFormat::ForegroundBrush));
+    QCOMPARE(formatAt(document, 2).fontFamilies().toStringList(), QStringList { "Arial" });
+    QCOMPARE(formatAt(document, 2).foreground().color(), QColor(255, 0, 0));
+    QCOMPARE(formatAt(document, 4).fontFamilies().toStringList(), QStringList { "Courier New" });
+    QCOMPARE(formatAt(document, 4).foreground().color(), QColor(255, 0, 0));
 }
 
 NEVRIN_REGISTER_TEST(RtfReaderTest)
