@@ -92,6 +92,11 @@ e2e_probe_rows() {
   return 1
 }
 
+# The diary's integrity check and its number of entries, as "ok|ROWS".
+e2e_diary_state() {
+  sqlite3 "$1" 'PRAGMA integrity_check; SELECT count(*) FROM "Date Sort"' | tr '\n' '|' | sed 's/|$//'
+}
+
 e2e_probe_file_line() {
   local file=$1 pattern=$2
   grep -q -- "$pattern" "$file" 2>/dev/null && return 0
@@ -253,6 +258,8 @@ e2e_start_accessibility() {
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
+# A walk of the accessible tree makes a hundred calls or more: each is one gdbus process, and
+# its answer is taken apart by the shell itself.
 e2e_a11y_call() {
   local bus=$1 path=$2 method=$3
   shift 3
@@ -260,78 +267,88 @@ e2e_a11y_call() {
     --method "$method" "$@" 2>/dev/null
 }
 
-# The children of an accessible object, one "bus path" a line.
+# Sets E2E_A11Y_CHILDREN to the children of an accessible object, each as "bus path".
 e2e_a11y_children() {
-  e2e_a11y_call "$1" "$2" org.a11y.atspi.Accessible.GetChildren \
-    | grep -o "'[^']*', \\(objectpath \\)\\?'/[^']*'" | sed "s/objectpath //" | tr -d "',"
+  local rest
+  E2E_A11Y_CHILDREN=()
+  rest=$(e2e_a11y_call "$1" "$2" org.a11y.atspi.Accessible.GetChildren)
+  while [[ $rest =~ \'([^\']*)\',\ (objectpath\ )?\'(/[^\']*)\'(.*) ]]; do
+    E2E_A11Y_CHILDREN+=("${BASH_REMATCH[1]} ${BASH_REMATCH[3]}")
+    rest=${BASH_REMATCH[4]}
+  done
 }
 
+# Sets E2E_A11Y_NAME to an accessible object's name (gdbus quotes it with ' or ").
 e2e_a11y_name() {
-  e2e_a11y_call "$1" "$2" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name \
-    | sed -n "s/^(<'\(.*\)'>,)\$/\1/p"
+  E2E_A11Y_NAME=$(e2e_a11y_call "$1" "$2" org.freedesktop.DBus.Properties.Get \
+    org.a11y.atspi.Accessible Name)
+  E2E_A11Y_NAME=${E2E_A11Y_NAME#"(<"}
+  E2E_A11Y_NAME=${E2E_A11Y_NAME%">,)"}
+  E2E_A11Y_NAME=${E2E_A11Y_NAME:1:${#E2E_A11Y_NAME}-2}
 }
 
-# The top-level windows titled TITLE of every application on the accessibility bus.
+# The top-level windows titled TITLE of every application on the accessibility bus, one
+# "bus path" a line.
 e2e_a11y_windows() {
-  local title=$1 app_bus app_path bus path
-  while read -r app_bus app_path; do
-    while read -r bus path; do
-      [ "$(e2e_a11y_name "$bus" "$path")" = "$title" ] && echo "$bus $path"
-    done < <(e2e_a11y_children "$app_bus" "$app_path")
-  done < <(e2e_a11y_children org.a11y.atspi.Registry /org/a11y/atspi/accessible/root)
+  local title=$1 app window
+  e2e_a11y_children org.a11y.atspi.Registry /org/a11y/atspi/accessible/root
+  for app in "${E2E_A11Y_CHILDREN[@]}"; do
+    e2e_a11y_children $app
+    for window in "${E2E_A11Y_CHILDREN[@]}"; do
+      e2e_a11y_name $window
+      [ "$E2E_A11Y_NAME" != "$title" ] || echo "$window"
+    done
+  done
 }
 
-# The names of an object and of its descendants down to DEPTH levels below it, one a line.
-e2e_a11y_names_below() {
-  local bus=$1 path=$2 depth=$3
-  e2e_a11y_name "$bus" "$path"
-  [ "$depth" -gt 0 ] || return 0
-  e2e_a11y_children "$bus" "$path" | while read -r bus path; do
-    e2e_a11y_names_below "$bus" "$path" $(( depth - 1 ))
+# A window and what it holds, breadth first, one "bus path<TAB>name" a line, at most DEPTH
+# levels below the window. Below the window only unnamed objects (panels, lists, button rows)
+# are opened: a label, a button or a list row holds nothing more to read, and a menu is left
+# shut.
+e2e_a11y_walk() {
+  local depth=$3 level=("$1 $2") next item top=yes
+  while [ ${#level[@]} -gt 0 ]; do
+    next=()
+    for item in "${level[@]}"; do
+      e2e_a11y_name $item
+      printf '%s\t%s\n' "$item" "$E2E_A11Y_NAME"
+      if [ "$depth" -gt 0 ] && { [ -n "$top" ] || [ -z "$E2E_A11Y_NAME" ]; }; then
+        e2e_a11y_children $item
+        next+=("${E2E_A11Y_CHILDREN[@]}")
+      fi
+    done
+    top=
+    level=("${next[@]}")
+    depth=$(( depth - 1 ))
   done
 }
 
 # Succeeds when a top-level window titled TITLE, of any application on the accessibility
-# bus, shows TEXT (as a label's text or any other name within two levels of it).
+# bus, shows TEXT (as a label's text, or any other name in it).
 e2e_probe_window_text() {
   local title=$1 text=$2 bus path seen=""
   while read -r bus path; do
-    seen+=$(e2e_a11y_names_below "$bus" "$path" 2 | tr '\n' '|')
+    seen+=$(e2e_a11y_walk "$bus" "$path" 4 | cut -f 2 | tr '\n' '|')
   done < <(e2e_a11y_windows "$title")
   case "$seen" in *"$text"*) return 0 ;; esac
   echo "windows titled \"$title\" show: ${seen:-nothing}"
   return 1
 }
 
-# The diary's integrity check and its number of entries, as "ok|ROWS".
-e2e_diary_state() {
-  sqlite3 "$1" 'PRAGMA integrity_check; SELECT count(*) FROM "Date Sort"' | tr '\n' '|' | sed 's/|$//'
-}
-
-# The objects named NAME at most DEPTH levels below an object, one "bus path" a line.
-e2e_a11y_find_below() {
-  local bus=$1 path=$2 name=$3 depth=$4
-  [ "$(e2e_a11y_name "$bus" "$path")" = "$name" ] && echo "$bus $path"
-  [ "$depth" -gt 0 ] || return 0
-  e2e_a11y_children "$bus" "$path" | while read -r bus path; do
-    e2e_a11y_find_below "$bus" "$path" "$name" $(( depth - 1 ))
-  done
-}
-
 # Succeeds when a window titled TITLE holds a shown object named NAME; prints the centre of
 # the first such object in screen pixels, "x y".
 e2e_probe_a11y_point() {
-  local title=$1 name=$2 bus path found="" extents
+  local title=$1 name=$2 bus path found="" extents=""
   while read -r bus path; do
-    found=$(e2e_a11y_find_below "$bus" "$path" "$name" 6 | head -n 1)
-    [ -n "$found" ] && break
+    found=$(e2e_a11y_walk "$bus" "$path" 6 | awk -F '\t' -v name="$name" \
+      '$2 == name { print $1; exit }')
+    [ -z "$found" ] || break
   done < <(e2e_a11y_windows "$title")
   if [ -n "$found" ]; then
-    extents=$(e2e_a11y_call ${found% *} ${found#* } org.a11y.atspi.Component.GetExtents 0 \
-      | grep -o '[-0-9]\+' | tr '\n' ' ')
-    set -- $extents
-    if [ $# -eq 4 ] && [ "$3" -gt 0 ] && [ "$4" -gt 0 ]; then
-      echo "$(( $1 + $3 / 2 )) $(( $2 + $4 / 2 ))"
+    extents=$(e2e_a11y_call $found org.a11y.atspi.Component.GetExtents 0)
+    if [[ $extents =~ \(\(([-0-9]+),\ ([-0-9]+),\ ([0-9]+),\ ([0-9]+)\), ]] \
+      && [ "${BASH_REMATCH[3]}" -gt 0 ] && [ "${BASH_REMATCH[4]}" -gt 0 ]; then
+      echo "$(( BASH_REMATCH[1] + BASH_REMATCH[3] / 2 )) $(( BASH_REMATCH[2] + BASH_REMATCH[4] / 2 ))"
       return 0
     fi
   fi
