@@ -45,6 +45,11 @@ e2e_probe_diary_state() {
   return 1
 }
 
+# Every entry's key, date and text, as one checksum.
+e2e_diary_digest() {
+  sqlite3 "$diary" 'SELECT id, "Entry Date", hex("Entry") FROM "Date Sort" ORDER BY id' | md5sum
+}
+
 # The message box: a visible window titled like the diary window but not of its size.
 e2e_probe_message_box() {
   local id
@@ -82,6 +87,7 @@ panel_x=$(( 4560 / 15 + 2 ))
 panel_y=$(( 480 / 15 + menu + 3 ))
 e2e_wait 10 "the goto panel to reach its place" \
   e2e_probe_pixel "$main" "$panel_x" "$panel_y" "#000000"
+before=$(e2e_diary_digest)
 e2e_click_named "Nevrin 96" "3-3-2025"
 e2e_wait 10 "a message on choosing the deleted entry" \
   e2e_probe_window_text "Nevrin 96" "Not a valid bookmark."
@@ -92,7 +98,8 @@ e2e_click_twips "$box" 0 300 300
 xdotool key Return
 e2e_wait 10 "the message box to close" e2e_probe_unmapped "$box"
 e2e_probe_running || e2e_fail "the program ended after the message"
-e2e_probe_diary_state "ok|2" || e2e_fail "the diary changed after the message"
+e2e_probe_diary_state "ok|2" || e2e_fail "the diary lost its integrity after the message"
+[ "$(e2e_diary_digest)" = "$before" ] || e2e_fail "the diary's entries changed after the message"
 echo "ok - after the message the program runs and the diary is whole"
 
 # OK slides the panel out of the way of the editor's buttons.
@@ -110,6 +117,7 @@ xdotool key ctrl+s
 e2e_wait 20 "a new entry begun with Return" e2e_probe_diary_state "ok|3"
 e2e_probe_entry_holding "Begun with Return" "$(sqlite3 "$diary" 'SELECT "Entry Date" FROM "Date Sort" WHERE id = (SELECT max(id) FROM "Date Sort")')" \
   || e2e_fail "the new entry does not hold what was typed"
+e2e_probe_entry_holding "First entry" "1-1-2025" || e2e_fail "the first entry changed"
 echo "ok - Return on the focused New button begins a new entry"
 
 # Tools > Options: the focus starts on Password Protection; with protection off, Tab three
