@@ -92,6 +92,11 @@ e2e_probe_rows() {
   return 1
 }
 
+# The diary's integrity check and its number of entries, as "ok|ROWS".
+e2e_diary_state() {
+  sqlite3 "$1" 'PRAGMA integrity_check; SELECT count(*) FROM "Date Sort"' | tr '\n' '|' | sed 's/|$//'
+}
+
 e2e_probe_file_line() {
   local file=$1 pattern=$2
   grep -q -- "$pattern" "$file" 2>/dev/null && return 0
@@ -117,6 +122,12 @@ e2e_probe_pixel() {
     [ "$seen" = "$1" ] && return 0
   fi
   echo "pixel ($x, $y) is ${seen:-unreadable}"
+  return 1
+}
+
+e2e_probe_running() {
+  kill -0 "$E2E_PID" 2>/dev/null && return 0
+  echo "the program has ended: $(tail -n 5 "$work/out.log")"
   return 1
 }
 
@@ -204,7 +215,7 @@ e2e_setup() {
   local program=$1 make_diary=$2
   work=$(mktemp -d)
   export E2E_SHOTS=$work
-  trap 'kill "${E2E_PID:-}" 2>/dev/null; kill "${E2E_XVFB_PID:-}" 2>/dev/null; [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"' EXIT
+  trap 'kill "${E2E_PID:-}" 2>/dev/null; [ -z "${E2E_RUNTIME_DIR:-}" ] || rm -rf "$E2E_RUNTIME_DIR"; kill "${E2E_XVFB_PID:-}" 2>/dev/null; [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"' EXIT
   mkdir -p "$work/program" "$work/config/Nevrin 96"
   cp "$program" "$work/program/nevrin96"
   "$make_diary" "$work/program/diary.mdb" || e2e_fail "could not make a diary"
@@ -222,4 +233,132 @@ e2e_file_exit() {
   e2e_wait_exit 10
   [ "$E2E_STATUS" = 0 ] \
     || e2e_fail "the program ended with status $E2E_STATUS: $(tail -n 5 "$work/out.log")"
+}
+
+# Reading what the windows show goes through the accessibility bridge: a private session bus
+# (the script runs itself again under dbus-run-session), the AT-SPI bus beside it, and Qt told
+# to join it. Call at the top of a script, before anything else runs. The buses keep their
+# sockets in a runtime folder of the run's own, never under the home folder.
+e2e_private_session_bus() {
+  if [ -z "${E2E_PRIVATE_BUS:-}" ]; then
+    export E2E_PRIVATE_BUS=1
+    E2E_RUNTIME_DIR=$(mktemp -d) || e2e_fail "no runtime folder"
+    export E2E_RUNTIME_DIR XDG_RUNTIME_DIR=$E2E_RUNTIME_DIR
+    exec dbus-run-session -- bash "$0" "$@"
+  fi
+}
+
+# Starts the AT-SPI bus (the session bus starts it on the first asking for its address); sets
+# E2E_A11Y_BUS to its address. A program started after this joins it.
+e2e_start_accessibility() {
+  E2E_A11Y_BUS=$(e2e_wait 10 "the accessibility bus to give its address" \
+    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.a11y.Bus.GetAddress | sed -n "s/^('\(.*\)',)\$/\1/p")
+  [ -n "$E2E_A11Y_BUS" ] || e2e_fail "the accessibility bus has no address"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# A walk of the accessible tree makes a hundred calls or more: each is one gdbus process, and
+# its answer is taken apart by the shell itself.
+e2e_a11y_call() {
+  local bus=$1 path=$2 method=$3
+  shift 3
+  gdbus call --address "$E2E_A11Y_BUS" --dest "$bus" --object-path "$path" \
+    --method "$method" "$@" 2>/dev/null
+}
+
+# Sets E2E_A11Y_CHILDREN to the children of an accessible object, each as "bus path".
+e2e_a11y_children() {
+  local rest
+  E2E_A11Y_CHILDREN=()
+  rest=$(e2e_a11y_call "$1" "$2" org.a11y.atspi.Accessible.GetChildren)
+  while [[ $rest =~ \'([^\']*)\',\ (objectpath\ )?\'(/[^\']*)\'(.*) ]]; do
+    E2E_A11Y_CHILDREN+=("${BASH_REMATCH[1]} ${BASH_REMATCH[3]}")
+    rest=${BASH_REMATCH[4]}
+  done
+}
+
+# Sets E2E_A11Y_NAME to an accessible object's name (gdbus quotes it with ' or ").
+e2e_a11y_name() {
+  E2E_A11Y_NAME=$(e2e_a11y_call "$1" "$2" org.freedesktop.DBus.Properties.Get \
+    org.a11y.atspi.Accessible Name)
+  E2E_A11Y_NAME=${E2E_A11Y_NAME#"(<"}
+  E2E_A11Y_NAME=${E2E_A11Y_NAME%">,)"}
+  E2E_A11Y_NAME=${E2E_A11Y_NAME:1:${#E2E_A11Y_NAME}-2}
+}
+
+# The top-level windows titled TITLE of every application on the accessibility bus, one
+# "bus path" a line.
+e2e_a11y_windows() {
+  local title=$1 app window
+  e2e_a11y_children org.a11y.atspi.Registry /org/a11y/atspi/accessible/root
+  for app in "${E2E_A11Y_CHILDREN[@]}"; do
+    e2e_a11y_children $app
+    for window in "${E2E_A11Y_CHILDREN[@]}"; do
+      e2e_a11y_name $window
+      [ "$E2E_A11Y_NAME" != "$title" ] || echo "$window"
+    done
+  done
+}
+
+# A window and what it holds, breadth first, one "bus path<TAB>name" a line, at most DEPTH
+# levels below the window. Below the window only unnamed objects (panels, lists, button rows)
+# are opened: a label, a button or a list row holds nothing more to read, and a menu is left
+# shut.
+e2e_a11y_walk() {
+  local depth=$3 level=("$1 $2") next item top=yes
+  while [ ${#level[@]} -gt 0 ]; do
+    next=()
+    for item in "${level[@]}"; do
+      e2e_a11y_name $item
+      printf '%s\t%s\n' "$item" "$E2E_A11Y_NAME"
+      if [ "$depth" -gt 0 ] && { [ -n "$top" ] || [ -z "$E2E_A11Y_NAME" ]; }; then
+        e2e_a11y_children $item
+        next+=("${E2E_A11Y_CHILDREN[@]}")
+      fi
+    done
+    top=
+    level=("${next[@]}")
+    depth=$(( depth - 1 ))
+  done
+}
+
+# Succeeds when a top-level window titled TITLE, of any application on the accessibility
+# bus, shows TEXT (as a label's text, or any other name in it).
+e2e_probe_window_text() {
+  local title=$1 text=$2 bus path seen=""
+  while read -r bus path; do
+    seen+=$(e2e_a11y_walk "$bus" "$path" 4 | cut -f 2 | tr '\n' '|')
+  done < <(e2e_a11y_windows "$title")
+  case "$seen" in *"$text"*) return 0 ;; esac
+  echo "windows titled \"$title\" show: ${seen:-nothing}"
+  return 1
+}
+
+# Succeeds when a window titled TITLE holds a shown object named NAME; prints the centre of
+# the first such object in screen pixels, "x y".
+e2e_probe_a11y_point() {
+  local title=$1 name=$2 bus path found="" extents=""
+  while read -r bus path; do
+    found=$(e2e_a11y_walk "$bus" "$path" 6 | awk -F '\t' -v name="$name" \
+      '$2 == name { print $1; exit }')
+    [ -z "$found" ] || break
+  done < <(e2e_a11y_windows "$title")
+  if [ -n "$found" ]; then
+    extents=$(e2e_a11y_call $found org.a11y.atspi.Component.GetExtents 0)
+    if [[ $extents =~ \(\(([-0-9]+),\ ([-0-9]+),\ ([0-9]+),\ ([0-9]+)\), ]] \
+      && [ "${BASH_REMATCH[3]}" -gt 0 ] && [ "${BASH_REMATCH[4]}" -gt 0 ]; then
+      echo "$(( BASH_REMATCH[1] + BASH_REMATCH[3] / 2 )) $(( BASH_REMATCH[2] + BASH_REMATCH[4] / 2 ))"
+      return 0
+    fi
+  fi
+  echo "no shown \"$name\" in a window titled \"$title\" (extents: ${extents:-none})"
+  return 1
+}
+
+# Clicks the middle of the object named NAME in the window titled TITLE.
+e2e_click_named() {
+  local point
+  point=$(e2e_wait 20 "\"$2\" in the window \"$1\"" e2e_probe_a11y_point "$1" "$2") || exit 1
+  xdotool mousemove ${point% *} ${point#* } click 1
 }
