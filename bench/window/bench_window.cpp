@@ -8,6 +8,8 @@
 #include "store/database.h"
 #include "store/record_set.h"
 
+#include "offscreen_benchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QAccessible>
@@ -226,12 +228,5 @@ BENCHMARK(typeKey)->Apply(sizesAndAccessibility);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks<QApplication>(argc, argv);
 }
