@@ -3,8 +3,7 @@
 
 #include "controls/data_control.h"
 #include "controls/store_errors.h"
-#include "runtime/message_boxes.h"
-#include "runtime/run_time_error.h"
+#include "runtime/report_errors.h"
 #include "store/compaction.h"
 
 #include <QFile>
@@ -72,12 +71,8 @@ bool AppModule::letGoOfDiary()
     controls::DataControl &data = diaryWindow().dataControl();
     // Letting go stores what was typed first. When that fails, compacting would only end the
     // program and take the text with it: the diary stays open, the text in the editor, unstored.
-    try {
-        data.Refresh();
-    } catch (const runtime::RunTimeError &error) {
-        m_platform.messages.msgBox(error.text(), runtime::MsgBoxStyle::Exclamation);
+    if (!runtime::reportingErrors(m_platform.messages, [&] { data.Refresh(); }))
         return false;
-    }
     data.setDatabaseName(QString());
     data.Refresh();
     return true;
