@@ -466,6 +466,12 @@ private slots:
                                   | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         const auto before = snapshot(folder);
         QVERIFY2(QFileInfo(childProgram()).isExecutable(), "tst_app_compaction_child is missing");
+        // Nobody may not reach the build folder (a clone below a private home): the child
+        // runs from a copy in the folder made above, which everyone can enter.
+        const QString program = base.filePath("compaction_child");
+        QVERIFY(QFile::copy(childProgram(), program));
+        QVERIFY(QFile::setPermissions(
+            program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
 
         QProcess child;
         child.setProcessEnvironment([] {
@@ -480,7 +486,7 @@ private slots:
                     ::_exit(99);
             });
         }
-        child.start(childProgram(), { folder, diary });
+        child.start(program, { folder, diary });
         QVERIFY(child.waitForFinished(60000));
         const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
